@@ -1,0 +1,93 @@
+#include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/PrefsTestFixture.h"
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using prefstest::FileNames;
+using prefstest::ReadBytes;
+using prefstest::WriteBytes;
+
+namespace {
+
+TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
+    testsupport::TempDir dir;
+    const fs::path target = dir / "data.bin";
+    WriteBytes(target, std::string(10000, 'o'));
+    const std::string fresh("new\0content", 11);
+
+    std::string error;
+    ASSERT_TRUE(engine::WriteFileAtomic(target, fresh, &error)) << error;
+
+    EXPECT_EQ(ReadBytes(target), fresh);
+    EXPECT_EQ(FileNames(dir.Path()), std::vector<std::string>{"data.bin"});
+}
+
+TEST(AtomicFile, AppliesTheGivenMode) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "key", "k", nullptr, 0600));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A write that cannot finish reports why, keeps what was there and leaves no temporary behind.
+TEST(AtomicFile, FailedWriteKeepsTheOldStateAndCleansUp) {
+    struct Case {
+        const char* name;
+        const char* target;
+        void (*prepare)(const fs::path& target);
+    };
+    const Case cases[] = {
+        {"folder missing", "absent/f", [](const fs::path&) {}},
+        {"target is a non-empty folder", "f",
+         [](const fs::path& target) {
+             fs::create_directories(target);
+             WriteBytes(target / "inside", "kept");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const fs::path target = dir / c.target;
+        c.prepare(target);
+        const auto before = FileNames(dir.Path());
+
+        std::string error;
+        EXPECT_FALSE(engine::WriteFileAtomic(target, "bytes", &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(FileNames(dir.Path()), before);
+        if (fs::is_directory(target)) {
+            EXPECT_EQ(ReadBytes(target / "inside"), "kept");
+        }
+    }
+}
+
+TEST(AtomicFile, MoveAsideReplacesAnOlderCorruptCopy) {
+    testsupport::TempDir dir;
+    const fs::path target = dir / "prefs.json";
+    WriteBytes(target, "first");
+    ASSERT_TRUE(engine::MoveAside(target));
+    WriteBytes(target, "second");
+    ASSERT_TRUE(engine::MoveAside(target));
+
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(ReadBytes(dir / "prefs.json.corrupt"), "second");
+
+    std::string error;
+    EXPECT_FALSE(engine::MoveAside(target, &error)) << "nothing left to move";
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(AtomicFile, RemoveStaleTempFilesTouchesOnlyThatFilesTemporaries) {
+    testsupport::TempDir dir;
+    for (const char* name :
+         {".prefs.json.tmp-41-0", ".prefs.json.tmp-7-3", ".other.json.tmp-41-0", "prefs.json"})
+        WriteBytes(dir / name, "x");
+
+    engine::RemoveStaleTempFiles(dir / "prefs.json");
+
+    EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{".other.json.tmp-41-0", "prefs.json"}));
+}
+
+} // namespace
