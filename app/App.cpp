@@ -1,0 +1,145 @@
+#include "app/App.h"
+
+#include "engine/Engine.h"
+#include "engine/Runtime.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/SecurePrefs.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+
+const char* const kExitEvents[] = {"lobby", "level-end"};
+
+} // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error, bool& helpShown) {
+    CLI::App cli("The game. Runs in a window, or headless with --headless.", "game");
+    cli.add_flag("--headless", o.headless, "no window, null renderer, no audio device");
+    cli.add_option("--data-dir", o.dataDir, "the persistent data folder");
+    cli.add_option("--seed", o.seed, "seed of the random source (default 1)");
+    cli.add_option("--frames", o.frames, "stop after N frames and exit 0")->check(CLI::NonNegativeNumber);
+    cli.add_option("--exit-when", o.exitWhen, "stop at the first EVENT and exit 0 (lobby, level-end)")
+        ->check(CLI::IsMember({"lobby", "level-end"}));
+    cli.add_option("--max-frames", o.maxFrames, "headless safety bound (default 36000)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--trace", o.trace, "print the run trace on stdout");
+    cli.add_flag("--realtime", o.realtime, "headless, paced to real time");
+    cli.add_option("--clock", o.clock, "the UTC time at frame 0, ISO 8601");
+    cli.add_option("--secure-key-file", o.secureKeyFile, "the enciphered store's key file");
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        helpShown = true;
+        return false;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    (void)kExitEvents;
+    return true;
+}
+
+int Run(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Options o;
+    std::string error;
+    bool helpShown = false;
+    if (!ParseOptions(args, o, error, helpShown)) {
+        if (helpShown) return 0;
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 2;
+    }
+
+    using namespace engine;
+    Runtime::Install();
+    Random::InitState(o.seed);
+
+    if (!o.clock.empty()) {
+        DateTime start;
+        if (!DateTime::TryParseIso8601(o.clock, start)) {
+            std::fprintf(stderr, "game: --clock: not an ISO 8601 time: %s\n", o.clock.c_str());
+            return 2;
+        }
+        // A time without a zone is taken as UTC.
+        Clock::SetStart(DateTime::FromTicks(start.Ticks(), DateTimeKind::Utc));
+    }
+
+    DataFolder::Set(o.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(o.dataDir));
+    std::filesystem::path folder = DataFolder::Path();
+    std::optional<std::filesystem::path> keyFile;
+    if (!o.secureKeyFile.empty()) keyFile = o.secureKeyFile;
+    if (!SecurePrefs::Open(folder, keyFile, &error)) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 2;
+    }
+    PlayerPrefs::Open(folder);
+
+    if (!o.headless) std::fprintf(stderr, "game: no renderer yet; running headless\n");
+
+    int traceSink = -1;
+    if (o.trace)
+        traceSink = Trace::AddSink([](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+        });
+
+    bool exitReached = false;
+    Milestones::reached.Add([&](const std::string& name) {
+        if (!o.exitWhen.empty() && name == o.exitWhen) exitReached = true;
+    });
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (!Runtime::BootFirstScene(&error)) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 1;
+    }
+
+    const float frameTime = 1.0f / 60.0f;
+    Engine& engine = Engine::Get();
+    int status = 0;
+    auto next = std::chrono::steady_clock::now();
+    for (long frame = 0;; ++frame) {
+        if (stopRequested) break;
+        if (o.frames >= 0 && frame >= o.frames) {
+            if (!o.exitWhen.empty()) {
+                std::fprintf(stderr, "game: %ld frames ran before '%s' was reached\n", o.frames, o.exitWhen.c_str());
+                status = 1;
+            }
+            break;
+        }
+        if (frame >= o.maxFrames) {
+            std::fprintf(stderr, "game: the run exceeded --max-frames %ld\n", o.maxFrames);
+            status = 1;
+            break;
+        }
+        engine.Step(frameTime);
+        if (exitReached) break;
+        if (o.realtime) {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    engine.ApplicationQuit();
+    std::fflush(stdout);
+    if (traceSink >= 0) Trace::RemoveSink(traceSink);
+    return status;
+}
+
+} // namespace app

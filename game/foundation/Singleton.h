@@ -1,0 +1,119 @@
+#pragma once
+// Singleton bases of the game's managers.
+#include "game/Common.h"
+
+#include <cxxabi.h>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+namespace singleton_detail {
+// T's class name without namespace, as the engine object of a component singleton is named.
+template <class T> std::string ShortClassName() {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(T).name();
+    std::free(demangled);
+    if (auto lt = name.find('<'); lt != std::string::npos) name = name.substr(0, lt);
+    if (auto colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
+    return name;
+}
+} // namespace singleton_detail
+
+// A plain object made on first use.
+template <class T> class Singleton {
+public:
+    virtual ~Singleton() = default;
+
+    static T* Instance() {
+        (void)resetRegistration;
+        if (!instance) instance = std::make_shared<T>();
+        return instance.get();
+    }
+    // Replaces the instance with a new one; the old one is dropped without any call on it.
+    static void Reset() { instance = std::make_shared<T>(); }
+    static void SetInstance(std::shared_ptr<T> value) { instance = std::move(value); }
+
+    virtual void OnAwake() {}
+    virtual void Init() {}
+
+private:
+    static inline std::shared_ptr<T> instance;
+    static inline StaticReset resetRegistration{[] { instance.reset(); }};
+};
+
+// A component that makes its own engine object on first use.
+template <class T> class SingletonComponent : public Behaviour {
+public:
+    static T* Instance() {
+        if (!instance) {
+            GameObject* go = GameObject::Create();
+            T* component = go->AddComponent<T>();
+            instance = component;
+            go->SetName(singleton_detail::ShortClassName<T>());
+        }
+        return instance.get();
+    }
+    static bool Exists() { return static_cast<bool>(instance); }
+
+
+    bool preInstantiate = false;
+
+protected:
+    void Awake() override {
+        if (preInstantiate) instance = static_cast<T*>(this);
+    }
+
+private:
+    static inline Ref<T> instance;
+};
+
+class ISingleton {
+public:
+    virtual ~ISingleton() = default;
+    virtual void Init() = 0;
+};
+
+class ISingletonData {
+public:
+    virtual ~ISingletonData() = default;
+    virtual void InitData() = 0;
+    virtual void SaveData() = 0;
+    virtual void LoadData() = 0;
+};
+
+// A scene component: the first one made registers itself, a later one destroys its own object.
+// MySingleton<T, D> adds a saved data record (see SingletonData.h).
+template <class T, class D = void> class MySingleton;
+
+template <class T> class MySingleton<T, void> : public Behaviour, public ISingleton {
+public:
+    // The registered component; null until one was made (and, through the engine's null test, once
+    // its scene was unloaded).
+    static T* Instance() { return _instance.get(); }
+
+    virtual bool isDontDestroyOnLoad() const { return false; }
+    void Init() override = 0;
+
+protected:
+    void Awake() override {
+        if (!_instance)
+            _instance = static_cast<T*>(this);
+        else if (_instance.get() != static_cast<T*>(this))
+            Destroy(gameObject());
+        if (isDontDestroyOnLoad()) DontDestroyOnLoad(gameObject());
+    }
+    static void ClearInstance() { _instance = nullptr; }
+
+private:
+    static inline Ref<T> _instance;
+};
+
+// A marker that nothing applies or reads.
+struct SingletonAttribute {
+    std::string PathInstance;
+    bool IsDontDestroy = false;
+    SingletonAttribute(std::string pathInstance, bool isDontDestroy)
+        : PathInstance(std::move(pathInstance)), IsDontDestroy(isDontDestroy) {}
+    explicit SingletonAttribute(std::string name) : PathInstance(std::move(name)), IsDontDestroy(true) {}
+};
