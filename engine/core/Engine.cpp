@@ -247,6 +247,11 @@ std::vector<Behaviour*> Engine::EndBatch() {
             if (b && !b->awoken && go->activeInHierarchy()) Awaken(b);
         }
     }
+    // Components added in the batch to objects made before it.
+    for (auto& ref : behaviours) {
+        Behaviour* b = ref.get();
+        if (b && !b->awoken && b->gameObject()->activeInHierarchy()) Awaken(b);
+    }
     std::vector<Behaviour*> out;
     for (auto& ref : behaviours)
         if (ref) out.push_back(ref.get());

@@ -168,6 +168,7 @@ void SceneManager::CompletePending() {
             std::vector<Scene*> old;
             for (auto& s : scenes)
                 if (s.get() != raw && !s->persistent && (s->loaded || s->placeholder)) old.push_back(s.get());
+            activeScene = nullptr; // the new scene takes over; none of the old ones in between
             for (Scene* s : old) {
                 if (!s->placeholder) Trace::Emit("scene unload " + s->sceneName);
                 UnloadNow(s);

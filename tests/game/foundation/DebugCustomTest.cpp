@@ -1,0 +1,39 @@
+#include "EngineFixture.h"
+#include "game/foundation/DebugCustom.h"
+
+namespace {
+
+class DebugCustomTest : public EngineTest {};
+
+TEST_F(DebugCustomTest, SilentUntilSwitchedOnExceptReturnLog) {
+    LogCapture log;
+    DebugCustom::Log("x");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(DebugCustom::ReturnLog("x"), "x");
+    ASSERT_EQ(log.Lines().size(), 1u);
+
+    DebugCustom::ToggleLog();
+    DebugCustom::Log("[AdManager]", "ready", 3);
+    DebugCustom::LogWarning("one");
+    DebugCustom::LogError(1.5f, true);
+    DebugCustom::Log();
+    DebugCustom::ToggleLog();
+    DebugCustom::LogError("after");
+    ASSERT_EQ(log.Lines().size(), 5u);
+    EXPECT_EQ(log.Lines()[1].text, "[AdManager]__ready__3");
+    EXPECT_EQ(log.Lines()[2].level, LogLevel::Warning);
+    EXPECT_EQ(log.Lines()[2].text, "one");
+    EXPECT_EQ(log.Lines()[3].level, LogLevel::Error);
+    EXPECT_EQ(log.Lines()[3].text, "1.5__True");
+    EXPECT_EQ(log.Lines()[4].text, ""); // no values: the empty line is still written
+}
+
+TEST_F(DebugCustomTest, ColorWrapsTheJoinedText) {
+    LogCapture log;
+    DebugCustom::SetLogBug(true);
+    DebugCustom::LogColor("a", "b");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "<color=\"#ffa500ff\">a__b</color>");
+}
+
+} // namespace
