@@ -2,6 +2,7 @@
 // Everything of the engine that game code uses.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Delegate.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"

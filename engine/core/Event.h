@@ -47,6 +47,18 @@ public:
 
     EventToken operator+=(Callback cb) { return Add(std::move(cb)); }
 
+    // Delegates (engine/core/Delegate.h) subscribe under their own identity.
+    template <class D>
+        requires requires(const D& d) { d.Key(); d.Function(); }
+    EventToken AddDelegate(const D& d) {
+        return Push(d.Function(), d.Key());
+    }
+    template <class D>
+        requires requires(const D& d) { d.Key(); }
+    bool RemoveDelegate(const D& d) {
+        return RemoveLast([&d](const Entry& e) { return e.key == d.Key(); });
+    }
+
     // Each removal takes out the last matching subscription; removing something absent changes nothing.
     bool Remove(EventToken token) {
         return RemoveLast([token](const Entry& e) { return e.token == token; });
