@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
@@ -14,6 +15,7 @@ void Runtime::Install() {
     if (installed) return;
     installed = true;
     Engine& e = Engine::Get();
+    e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
     e.AddStageHook(FrameStage::EndOfFrame, [] { PlayerPrefs::Tick(Time::unscaledTimeAsDouble); });
     e.AddPauseHook([](bool paused) {
         if (paused) {
