@@ -21,3 +21,4 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
