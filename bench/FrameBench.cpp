@@ -30,6 +30,10 @@ void BM_Frame(benchmark::State& state) {
     std::vector<Mover*> movers;
     for (int i = 0; i < 1000; ++i) movers.push_back(GameObject::Create("m")->AddComponent<Mover>());
     for (int i = 0; i < 200; ++i) movers[static_cast<std::size_t>(i)]->StartRoutine(Waiter());
+    for (int i = 0; i < 1000; ++i) {
+        Transform* t = GameObject::Create("t")->transform();
+        Tweens::LocalMove(t, Vector3(10, 0, 0), 1e6f).SetEase(Ease::Linear);
+    }
     Engine::Get().Step(1.0f / 60.0f); // starts
     for (auto _ : state) Engine::Get().Step(1.0f / 60.0f);
     Engine::Reset();

@@ -22,3 +22,4 @@
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"

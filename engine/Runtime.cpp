@@ -7,6 +7,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void Runtime::Install() {
     installed = true;
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
+    e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
     e.AddStageHook(FrameStage::EndOfFrame, [] { PlayerPrefs::Tick(Time::unscaledTimeAsDouble); });
     e.AddPauseHook([](bool paused) {
         if (paused) {
