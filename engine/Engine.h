@@ -1,6 +1,7 @@
 #pragma once
 // Everything of the engine that game code uses.
 #include "engine/core/Behaviour.h"
+#include "engine/content/Content.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/DateTime.h"

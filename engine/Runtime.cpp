@@ -1,5 +1,9 @@
 #include "engine/Runtime.h"
 
+#include "engine/content/Assets.h"
+#include "engine/content/Catalog.h"
+#include "engine/content/Document.h"
+#include "engine/content/Registry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -8,6 +12,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
 #include "engine/tween/Tweens.h"
+
+#include <filesystem>
 
 namespace engine {
 
@@ -18,6 +24,12 @@ void Runtime::Install() {
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
+    Documents::InstallSceneBuilder();
+    e.AddStageHook(FrameStage::AsyncLoads, [] { Assets::CompletePending(); });
+    for (const std::string& name : ComponentRegistry::Duplicates())
+        Log::Error("component type " + name + " is registered twice; documents get the first");
+    for (const std::string& name : DataAssetRegistry::Duplicates())
+        Log::Error("data asset type " + name + " is registered twice; documents get the first");
     e.AddStageHook(FrameStage::EndOfFrame, [] { PlayerPrefs::Tick(Time::unscaledTimeAsDouble); });
     e.AddPauseHook([](bool paused) {
         if (paused) {
@@ -46,7 +58,20 @@ void Runtime::ReleaseDataFolder() {
 }
 
 bool Runtime::BootFirstScene(std::string* error) {
-    (void)error;
+    auto fail = [error](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    std::string why;
+    if (!Catalog::EnsureLoaded(&why)) return fail("no content catalogue: " + why);
+    const CatalogEntry* boot = Catalog::Find(kFirstScene);
+    if (!boot || boot->kind != ContentKind::Scene)
+        return fail(std::string("the content catalogue ") + Catalog::File().string() + " has no scene \"" +
+                    kFirstScene + "\"");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(boot->file, ec))
+        return fail(std::string("the first scene \"") + kFirstScene +
+                    "\" is missing: " + boot->file.string());
     SceneManager::LoadSceneAsync(kFirstScene, LoadSceneMode::Single);
     return true;
 }

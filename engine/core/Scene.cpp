@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -41,7 +42,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
-void SceneManager::SetBuilder(Builder b) { builder = std::move(b); }
+SceneManager::Builder SceneManager::SetBuilder(Builder b) { return std::exchange(builder, std::move(b)); }
 
 Task<Scene*> SceneManager::LoadSceneAsync(const std::string& key, LoadSceneMode mode) {
     Trace::Emit("scene load " + key + " " + ModeName(mode));

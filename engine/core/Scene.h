@@ -38,7 +38,8 @@ public:
     // Builds the objects of the document `key` into `scene`. Throws with a message on failure, having
     // created nothing. Content installs the real one; tests may install their own.
     using Builder = std::function<void(Scene& scene, const std::string& key)>;
-    static void SetBuilder(Builder builder);
+    // Returns the builder it replaces, so a test can put it back.
+    static Builder SetBuilder(Builder builder);
 
     static Task<Scene*> LoadSceneAsync(const std::string& key, LoadSceneMode mode = LoadSceneMode::Single);
     static Task<void> UnloadSceneAsync(const std::string& key);

@@ -8,6 +8,8 @@ StaticReset resetTimerEvents([] {
 });
 } // namespace
 
+REGISTER_COMPONENT(TimerSystem);
+
 void TimerSystem::LoadData() {
     timecount = 0;
     CountUpdate1Sec = true;

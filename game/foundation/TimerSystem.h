@@ -1,5 +1,6 @@
 #pragma once
 // Counts scaled game time and raises a notification once a second and once every five seconds.
+#include "engine/content/Registry.h"
 #include "game/Common.h"
 
 class TimerSystem : public Behaviour {
@@ -9,7 +10,7 @@ public:
     static inline Event<> OnValueChange5Sec;
     static inline Event<> OnValueTimeScaleChange;
 
-    const char* TypeName() const override { return "TimerSystem"; }
+    COMPONENT_TYPE(TimerSystem)
 
     void LoadData();
     void SetTimeScale(float timeScale);

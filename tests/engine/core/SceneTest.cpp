@@ -21,7 +21,7 @@ protected:
         EngineTest::SetUp();
         events.clear();
         previous = std::make_unique<TraceCapture>();
-        SceneManager::SetBuilder([](Scene& scene, const std::string& key) {
+        saved = SceneManager::SetBuilder([](Scene& scene, const std::string& key) {
             if (key == "Broken") throw std::runtime_error("bad document");
             for (int i = 0; i < 2; ++i) {
                 GameObject* go = Engine::Get().CreateObject(key + std::to_string(i), &scene);
@@ -30,10 +30,11 @@ protected:
         });
     }
     void TearDown() override {
-        SceneManager::SetBuilder({});
+        SceneManager::SetBuilder(saved);
         EngineTest::TearDown();
     }
     std::unique_ptr<TraceCapture> previous;
+    SceneManager::Builder saved;
 };
 
 TEST_F(SceneTest, LoadRunsEveryAwakeThenEveryStartBeforeTheContinuation) {

@@ -68,7 +68,7 @@ TEST_F(SingletonTest, SceneSingletonKeepsTheFirstAndDestroysLaterOnes) {
 }
 
 TEST_F(SingletonTest, SceneSingletonOfTheNextSceneRegistersAfterAnUnload) {
-    SceneManager::SetBuilder([](Scene& scene, const std::string& key) {
+    auto saved = SceneManager::SetBuilder([](Scene& scene, const std::string& key) {
         Engine::Get().CreateObject(key, &scene)->AddComponent<Manager>();
     });
     SceneManager::LoadSceneAsync("One", LoadSceneMode::Single);
@@ -79,7 +79,7 @@ TEST_F(SingletonTest, SceneSingletonOfTheNextSceneRegistersAfterAnUnload) {
     Frame();
     ASSERT_NE(Manager::Instance(), nullptr);
     EXPECT_EQ(Manager::Instance()->gameObject()->name(), "Two");
-    SceneManager::SetBuilder({});
+    SceneManager::SetBuilder(saved);
 }
 
 TEST_F(SingletonTest, GoldChangedReachesListenersAndSurvivesSceneLoads) {
