@@ -1,8 +1,12 @@
 #pragma once
 // Singleton bases of the game's managers.
+#include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/DataFolder.h"
 #include "game/Common.h"
+#include "game/meta/ManagerData.h"
 
 #include <cxxabi.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -56,6 +60,8 @@ public:
     }
     static bool Exists() { return static_cast<bool>(instance); }
 
+    void Visit(Archive& a) override { a("preInstantiate", preInstantiate); }
+
 
     bool preInstantiate = false;
 
@@ -107,6 +113,71 @@ protected:
 
 private:
     static inline Ref<T> _instance;
+};
+
+// MySingleton<T, D>: a scene singleton that owns one record saved as indented JSON in the data folder,
+// in the file named after the manager with ".json".
+template <class T, class D> class MySingleton : public MySingleton<T, void>, public ISingletonData {
+public:
+    std::unique_ptr<D> data; // null until InitData or LoadData has run
+
+    virtual std::string nameFileSave() const = 0;
+    std::filesystem::path filePath() const { return DataFolder::Path() / (nameFileSave() + ".json"); }
+
+    // Loads the file when there is one; otherwise makes a new record (initialised twice, as a new
+    // record's construction already initialises it once) and saves it.
+    void InitData() override {
+        if (std::filesystem::exists(filePath())) {
+            LoadData();
+            return;
+        }
+        Fresh();
+    }
+
+    void SaveData() override {
+        if (!data) {
+            engine::Log::Error(nameFileSave() + " error: no record to save");
+            return;
+        }
+        data->ActionDuringSerialition();
+        std::string text = engine::RecordToJson(*data).dump(2);
+        data->ActionAfterSerialition();
+        std::string error;
+        if (!engine::WriteFileAtomic(filePath(), text, &error))
+            engine::Log::Error(nameFileSave() + " error: " + error);
+    }
+
+    // A file that is empty, null, malformed or unreadable is moved aside (".corrupt") and replaced by a
+    // fresh record, so the manager never runs without one.
+    void LoadData() override {
+        std::string text, error;
+        std::unique_ptr<D> loaded;
+        if (engine::ReadWholeFile(filePath(), text, &error)) {
+            auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+            if (!json.is_discarded() && json.is_object()) {
+                loaded = ManagerData::Create<D>();
+                loaded->ActionDuringDeserialition();
+                if (engine::RecordFromJson(json, *loaded, &error))
+                    loaded->ActionAfterDeserialition();
+                else
+                    loaded.reset();
+            }
+        }
+        if (loaded) {
+            data = std::move(loaded);
+            return;
+        }
+        engine::Log::Error(nameFileSave() + " error");
+        engine::MoveAside(filePath());
+        Fresh();
+    }
+
+private:
+    void Fresh() {
+        data = ManagerData::Create<D>();
+        data->Init();
+        SaveData();
+    }
 };
 
 // A marker that nothing applies or reads.

@@ -41,7 +41,7 @@ struct Item {
     void Spend(std::int64_t amount) { ts += amount; }
     bool IsValid() const { return te >= ts; }
 
-    template <class A> void Visit(A& a) {
+    void Visit(Archive& a) {
         a("t", t);
         a("s", s);
         a("te", te);

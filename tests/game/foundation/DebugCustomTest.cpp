@@ -37,3 +37,27 @@ TEST_F(DebugCustomTest, ColorWrapsTheJoinedText) {
 }
 
 } // namespace
+
+namespace {
+struct Pair {
+    int a = 1;
+    std::string b = "x";
+    void Visit(Archive& ar) {
+        ar("a", a);
+        ar("b", b);
+    }
+};
+
+TEST_F(DebugCustomTest, JsonVariantsWriteCompactJson) {
+    LogCapture log;
+    DebugCustom::LogJson(Pair{});
+    EXPECT_TRUE(log.Lines().empty());
+    DebugCustom::SetLogBug(true);
+    DebugCustom::LogJson(Pair{}, 2, "t");
+    DebugCustom::LogErrorJson(std::vector<int>{1, 2});
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_EQ(log.Lines()[0].text, R"({"a":1,"b":"x"}__2__"t")");
+    EXPECT_EQ(log.Lines()[1].level, LogLevel::Error);
+    EXPECT_EQ(log.Lines()[1].text, "[1,2]");
+}
+} // namespace
