@@ -25,7 +25,7 @@ struct Pool {
 };
 
 struct State {
-    std::unordered_map<int, Pool> pools;   // by template instance id
+    std::unordered_map<int, Pool> pools;     // by template instance id
     std::unordered_map<int, int> templateOf; // copy instance id -> template instance id
 };
 
@@ -109,9 +109,8 @@ bool SimplePool::IsPooled(const GameObject* obj) {
     auto it = s.templateOf.find(obj->GetInstanceID());
     if (it == s.templateOf.end()) return false;
     auto pool = s.pools.find(it->second);
-    return pool != s.pools.end() &&
-           std::any_of(pool->second.copies.begin(), pool->second.copies.end(),
-                       [obj](const Copy& c) { return c.object.get() == obj; });
+    return pool != s.pools.end() && std::any_of(pool->second.copies.begin(), pool->second.copies.end(),
+                                                [obj](const Copy& c) { return c.object.get() == obj; });
 }
 
 int SimplePool::CopyCount(const GameObject* prefab) {

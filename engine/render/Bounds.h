@@ -18,7 +18,9 @@ struct Bounds {
         extents = (hi - lo) * 0.5f;
         center = lo + extents;
     }
-    constexpr void Encapsulate(const Vector3& p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    constexpr void Encapsulate(const Vector3& p) {
+        SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p));
+    }
     constexpr void Encapsulate(const Bounds& b) {
         SetMinMax(Vector3::Min(min(), b.min()), Vector3::Max(max(), b.max()));
     }
@@ -28,7 +30,8 @@ struct Bounds {
     }
     constexpr bool Intersects(const Bounds& b) const {
         const Vector3 lo = min(), hi = max(), blo = b.min(), bhi = b.max();
-        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z && hi.z >= blo.z;
+        return lo.x <= bhi.x && hi.x >= blo.x && lo.y <= bhi.y && hi.y >= blo.y && lo.z <= bhi.z &&
+               hi.z >= blo.z;
     }
     // The box around this one carried through `m` (all eight corners).
     Bounds Transformed(const Matrix4x4& m) const {

@@ -70,8 +70,12 @@ Rect Camera::pixelRect() const {
     return Rect::MinMaxRect(x0 * w, y0 * h, x1 * w, y1 * h);
 }
 
-int Camera::pixelWidth() const { return Mathf::RoundToInt(pixelRect().width); }
-int Camera::pixelHeight() const { return Mathf::RoundToInt(pixelRect().height); }
+int Camera::pixelWidth() const {
+    return Mathf::RoundToInt(pixelRect().width);
+}
+int Camera::pixelHeight() const {
+    return Mathf::RoundToInt(pixelRect().height);
+}
 
 float Camera::aspect() const {
     if (aspectOverride > 0) return aspectOverride;
@@ -114,8 +118,8 @@ Vector3 Camera::ViewportToScreenPoint(const Vector3& viewport) const {
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
     const Rect r = pixelRect();
-    return Vector3(r.width != 0 ? (screen.x - r.x) / r.width : 0, r.height != 0 ? (screen.y - r.y) / r.height : 0,
-                   screen.z);
+    return Vector3(r.width != 0 ? (screen.x - r.x) / r.width : 0,
+                   r.height != 0 ? (screen.y - r.y) / r.height : 0, screen.z);
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -132,6 +136,8 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     return Ray(onNear, onNear - transform()->position());
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 } // namespace engine

@@ -22,8 +22,8 @@ public:
     COMPONENT_TYPE(Camera)
 
     bool orthographic = false;
-    float fieldOfView = 60;      // vertical, degrees
-    float orthographicSize = 5;  // half the view height, world units
+    float fieldOfView = 60;     // vertical, degrees
+    float orthographicSize = 5; // half the view height, world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Rect rect = Rect(0, 0, 1, 1); // normalised viewport on the screen

@@ -22,14 +22,16 @@ const StaticReset resetBuiltins([] { BuiltinMeshes().clear(); });
 void AddQuad(Mesh& m, Vector3 center, Vector3 right, Vector3 up) {
     const int base = m.vertexCount();
     const Vector3 normal = Vector3::Cross(up, right).normalized(); // left-handed: faces -forward for a quad
-    const Vector3 corners[4] = {center - right - up, center + right - up, center - right + up, center + right + up};
+    const Vector3 corners[4] = {center - right - up, center + right - up, center - right + up,
+                                center + right + up};
     const Vector2 uvs[4] = {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 1)};
     for (int i = 0; i < 4; ++i) {
         m.vertices.push_back(corners[i]);
         m.normals.push_back(normal);
         m.uv.push_back(uvs[i]);
     }
-    for (int i : {0, 3, 1, 3, 0, 2}) m.triangles.push_back(base + i);
+    for (int i : {0, 3, 1, 3, 0, 2})
+        m.triangles.push_back(base + i);
 }
 
 // Latitude-longitude rings; a capsule stretches the two halves apart by `stretch`.
@@ -51,7 +53,8 @@ void BuildRound(Mesh& m, float radius, float stretch, int rings = 8, int segment
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const int a = r * row + s, b = a + row;
-            for (int i : {a, a + 1, b, a + 1, b + 1, b}) m.triangles.push_back(i);
+            for (int i : {a, a + 1, b, a + 1, b + 1, b})
+                m.triangles.push_back(i);
         }
 }
 
@@ -103,7 +106,8 @@ void Mesh::RecalculateBounds() {
         return;
     }
     meshBounds = Bounds(vertices[0], Vector3::zero);
-    for (const Vector3& v : vertices) meshBounds.Encapsulate(v);
+    for (const Vector3& v : vertices)
+        meshBounds.Encapsulate(v);
 }
 
 void Mesh::Clear() {
@@ -127,12 +131,18 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
 
 const char* Mesh::PrimitiveName(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Sphere: return "Sphere";
-    case PrimitiveType::Capsule: return "Capsule";
-    case PrimitiveType::Cylinder: return "Cylinder";
-    case PrimitiveType::Cube: return "Cube";
-    case PrimitiveType::Plane: return "Plane";
-    case PrimitiveType::Quad: return "Quad";
+    case PrimitiveType::Sphere:
+        return "Sphere";
+    case PrimitiveType::Capsule:
+        return "Capsule";
+    case PrimitiveType::Cylinder:
+        return "Cylinder";
+    case PrimitiveType::Cube:
+        return "Cube";
+    case PrimitiveType::Plane:
+        return "Plane";
+    case PrimitiveType::Quad:
+        return "Quad";
     }
     return "";
 }

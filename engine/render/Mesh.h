@@ -40,8 +40,6 @@ private:
 };
 
 // Mesh keys name a built-in primitive first, then a catalogue asset.
-template <> struct AssetLoader<Mesh> {
-    static Mesh* Load(const std::string& key);
-};
+template <> struct AssetLoader<Mesh> { static Mesh* Load(const std::string& key); };
 
 } // namespace engine

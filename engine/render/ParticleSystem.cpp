@@ -65,7 +65,8 @@ void ParticleSystem::Visit(Archive& a) {
 
 void ParticleSystem::OnEnable() {
     auto& systems = Systems();
-    if (std::none_of(systems.begin(), systems.end(), [this](const Ref<ParticleSystem>& s) { return s.get() == this; }))
+    if (std::none_of(systems.begin(), systems.end(),
+                     [this](const Ref<ParticleSystem>& s) { return s.get() == this; }))
         systems.emplace_back(this);
     awakePending = true;
 }
@@ -83,12 +84,14 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* p : Family(withChildren)) p->PlaySelf();
+    for (ParticleSystem* p : Family(withChildren))
+        p->PlaySelf();
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
     std::vector<Ref<ParticleSystem>> family;
-    for (ParticleSystem* p : Family(withChildren)) family.emplace_back(p);
+    for (ParticleSystem* p : Family(withChildren))
+        family.emplace_back(p);
     for (auto& p : family) // a stop action may destroy or switch off the others
         if (p) p->StopSelf(behavior);
 }
@@ -100,7 +103,8 @@ void ParticleSystem::Pause(bool withChildren) {
 
 void ParticleSystem::Clear(bool withChildren) {
     std::vector<Ref<ParticleSystem>> family;
-    for (ParticleSystem* p : Family(withChildren)) family.emplace_back(p);
+    for (ParticleSystem* p : Family(withChildren))
+        family.emplace_back(p);
     for (auto& p : family)
         if (p) p->ClearSelf();
 }

@@ -42,7 +42,9 @@ struct MinMaxCurve {
         : mode(ParticleSystemCurveMode::TwoConstants), constant(max), constantMin(min), constantMax(max) {}
 
     // The largest value it can take.
-    float Max() const { return mode == ParticleSystemCurveMode::Constant ? constant : Mathf::Max(constantMin, constantMax); }
+    float Max() const {
+        return mode == ParticleSystemCurveMode::Constant ? constant : Mathf::Max(constantMin, constantMax);
+    }
 
     void Visit(Archive& a);
 };
@@ -145,7 +147,7 @@ private:
     bool paused = false;
     bool awakePending = false;
     double delayLeft = 0;
-    double age = 0;           // emission time since the start delay
+    double age = 0;             // emission time since the start delay
     double stopAt = kNever;     // age at which Stop ended emission
     double clearedAt = -kNever; // particles emitted at or before this age are gone
 };

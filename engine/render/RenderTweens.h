@@ -15,7 +15,8 @@ struct RenderTweens {
     static Tween Float(Material* material, const std::string& property, float end, float duration);
     // "_Color", the material's main colour.
     static Tween Color(Material* material, const engine::Color& end, float duration);
-    static Tween Color(Material* material, const std::string& property, const engine::Color& end, float duration);
+    static Tween Color(Material* material, const std::string& property, const engine::Color& end,
+                       float duration);
     // The alpha of the main colour, or of a colour property.
     static Tween Fade(Material* material, float end, float duration);
     static Tween Fade(Material* material, const std::string& property, float end, float duration);

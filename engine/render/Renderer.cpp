@@ -17,12 +17,17 @@ std::unordered_set<const Material*>& Instances() {
 } // namespace
 
 Renderer::~Renderer() {
-    for (auto& m : instances) Instances().erase(m.get());
+    for (auto& m : instances)
+        Instances().erase(m.get());
 }
 
-bool Renderer::isVisible() const { return isEnabled && gameObject() && gameObject()->activeInHierarchy(); }
+bool Renderer::isVisible() const {
+    return isEnabled && gameObject() && gameObject()->activeInHierarchy();
+}
 
-Material* Renderer::sharedMaterial() const { return slots.empty() ? nullptr : slots[0].get(); }
+Material* Renderer::sharedMaterial() const {
+    return slots.empty() ? nullptr : slots[0].get();
+}
 
 void Renderer::SetSharedMaterial(Material* m) {
     if (slots.empty()) slots.emplace_back();
@@ -31,17 +36,20 @@ void Renderer::SetSharedMaterial(Material* m) {
 
 std::vector<Material*> Renderer::sharedMaterials() const {
     std::vector<Material*> out;
-    for (const auto& s : slots) out.push_back(s.get());
+    for (const auto& s : slots)
+        out.push_back(s.get());
     return out;
 }
 
 void Renderer::SetSharedMaterials(const std::vector<Material*>& list) {
     slots.assign(list.size(), {});
-    for (std::size_t i = 0; i < list.size(); ++i) slots[i].Set(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        slots[i].Set(list[i]);
 }
 
 bool Renderer::OwnsMaterial(const Material* m) const {
-    return m && std::any_of(instances.begin(), instances.end(), [m](const auto& own) { return own.get() == m; });
+    return m &&
+           std::any_of(instances.begin(), instances.end(), [m](const auto& own) { return own.get() == m; });
 }
 
 Material* Renderer::InstanceOf(std::size_t index) {
@@ -62,11 +70,14 @@ Material* Renderer::InstanceOf(std::size_t index) {
     return raw;
 }
 
-Material* Renderer::material() { return InstanceOf(0); }
+Material* Renderer::material() {
+    return InstanceOf(0);
+}
 
 std::vector<Material*> Renderer::materials() {
     std::vector<Material*> out;
-    for (std::size_t i = 0; i < slots.size(); ++i) out.push_back(InstanceOf(i));
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        out.push_back(InstanceOf(i));
     return out;
 }
 
@@ -87,7 +98,9 @@ void Renderer::ClearPropertyBlock() {
     hasBlock = false;
 }
 
-Bounds Renderer::bounds() const { return Bounds(transform()->position(), Vector3::zero); }
+Bounds Renderer::bounds() const {
+    return Bounds(transform()->position(), Vector3::zero);
+}
 
 void Renderer::Visit(Archive& a) {
     a("enabled", isEnabled);

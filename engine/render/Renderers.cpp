@@ -45,7 +45,9 @@ Bounds MeshRenderer::bounds() const {
     return WorldBounds(this, filter ? filter->sharedMesh() : nullptr);
 }
 
-Bounds SkinnedMeshRenderer::bounds() const { return WorldBounds(this, sharedMesh()); }
+Bounds SkinnedMeshRenderer::bounds() const {
+    return WorldBounds(this, sharedMesh());
+}
 
 void SkinnedMeshRenderer::Visit(Archive& a) {
     Renderer::Visit(a);
@@ -101,7 +103,9 @@ std::vector<Ref<TrailRenderer>>& Trails() {
 const StaticReset resetTrails([] { Trails().clear(); });
 } // namespace
 
-TrailRenderer::TrailRenderer() { Trails().emplace_back(this); }
+TrailRenderer::TrailRenderer() {
+    Trails().emplace_back(this);
+}
 
 void TrailRenderer::Advance(double now) {
     std::erase_if(points, [&](const Point& p) { return now - p.at >= static_cast<double>(time); });

@@ -36,12 +36,22 @@ std::vector<Entry>::iterator FindCommand(const std::string& name) {
 }
 } // namespace
 
-DebugConsole::Trigger& DebugConsole::trigger() { return Current().trigger; }
+DebugConsole::Trigger& DebugConsole::trigger() {
+    return Current().trigger;
+}
 
-void DebugConsole::Log(const std::string& text) { Current().lines.push_back({LineKind::Info, text}); }
-void DebugConsole::LogWarning(const std::string& text) { Current().lines.push_back({LineKind::Warning, text}); }
-void DebugConsole::LogError(const std::string& text) { Current().lines.push_back({LineKind::Error, text}); }
-const std::vector<DebugConsole::Line>& DebugConsole::Lines() { return Current().lines; }
+void DebugConsole::Log(const std::string& text) {
+    Current().lines.push_back({LineKind::Info, text});
+}
+void DebugConsole::LogWarning(const std::string& text) {
+    Current().lines.push_back({LineKind::Warning, text});
+}
+void DebugConsole::LogError(const std::string& text) {
+    Current().lines.push_back({LineKind::Error, text});
+}
+const std::vector<DebugConsole::Line>& DebugConsole::Lines() {
+    return Current().lines;
+}
 
 void DebugConsole::Open() {
     Current().open = true;
@@ -53,9 +63,15 @@ void DebugConsole::Close() {
     ++Current().closes;
 }
 
-bool DebugConsole::isOpen() { return Current().open; }
-int DebugConsole::OpenCount() { return Current().opens; }
-int DebugConsole::CloseCount() { return Current().closes; }
+bool DebugConsole::isOpen() {
+    return Current().open;
+}
+int DebugConsole::OpenCount() {
+    return Current().opens;
+}
+int DebugConsole::CloseCount() {
+    return Current().closes;
+}
 
 void DebugConsole::AddCommand(const std::string& name, const std::string& description, Command command) {
     auto it = FindCommand(name);
@@ -74,11 +90,14 @@ bool DebugConsole::RemoveCommand(const std::string& name) {
     return true;
 }
 
-bool DebugConsole::HasCommand(const std::string& name) { return FindCommand(name) != Current().commands.end(); }
+bool DebugConsole::HasCommand(const std::string& name) {
+    return FindCommand(name) != Current().commands.end();
+}
 
 std::vector<std::string> DebugConsole::CommandNames() {
     std::vector<std::string> names;
-    for (const Entry& e : Current().commands) names.push_back(e.name);
+    for (const Entry& e : Current().commands)
+        names.push_back(e.name);
     return names;
 }
 
@@ -87,7 +106,8 @@ bool DebugConsole::Execute(const std::string& line) {
     std::string name;
     words >> name;
     std::vector<std::string> args;
-    for (std::string w; words >> w;) args.push_back(w);
+    for (std::string w; words >> w;)
+        args.push_back(w);
     auto it = FindCommand(name);
     if (name.empty() || it == Current().commands.end()) {
         LogError("Unknown command: " + name);
@@ -98,6 +118,8 @@ bool DebugConsole::Execute(const std::string& line) {
     return true;
 }
 
-void DebugConsole::Reset() { Current() = State{}; }
+void DebugConsole::Reset() {
+    Current() = State{};
+}
 
 } // namespace platform

@@ -19,14 +19,20 @@ long LocalHaptics::TotalMilliseconds() const {
     return total;
 }
 
-IHaptics& Haptics::Instance() { return *Current(); }
+IHaptics& Haptics::Instance() {
+    return *Current();
+}
 
 void Haptics::Install(std::unique_ptr<IHaptics> haptics) {
     Current() = haptics ? std::move(haptics) : std::make_unique<LocalHaptics>();
 }
 
-LocalHaptics* Haptics::Local() { return dynamic_cast<LocalHaptics*>(Current().get()); }
+LocalHaptics* Haptics::Local() {
+    return dynamic_cast<LocalHaptics*>(Current().get());
+}
 
-void Haptics::Reset() { Current() = std::make_unique<LocalHaptics>(); }
+void Haptics::Reset() {
+    Current() = std::make_unique<LocalHaptics>();
+}
 
 } // namespace platform

@@ -6,7 +6,17 @@
 
 namespace platform {
 
-enum class HapticPattern { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, Rigid, Soft };
+enum class HapticPattern {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    Rigid,
+    Soft
+};
 
 class IHaptics {
 public:
@@ -21,7 +31,7 @@ public:
 struct HapticCall {
     enum class Kind { Init, Duration, Pattern, Cancel };
     Kind kind = Kind::Init;
-    long milliseconds = 0;                      // Duration
+    long milliseconds = 0;                            // Duration
     HapticPattern pattern = HapticPattern::Selection; // Pattern
 };
 

@@ -52,7 +52,9 @@ const std::map<std::string, std::string, std::less<>>& Table() {
 
 } // namespace
 
-const std::string& Localization::CurrentLanguage() { return Current().language; }
+const std::string& Localization::CurrentLanguage() {
+    return Current().language;
+}
 
 void Localization::SetLanguage(const std::string& language) {
     State& s = Current();
@@ -75,7 +77,9 @@ std::string Localization::Get(const std::string& key, const std::string& fallbac
     return TryGet(key, text) ? text : fallback;
 }
 
-bool Localization::HasKey(const std::string& key) { return Table().count(key) != 0; }
+bool Localization::HasKey(const std::string& key) {
+    return Table().count(key) != 0;
+}
 
 std::filesystem::path Localization::Folder() {
     const State& s = Current();
@@ -89,6 +93,8 @@ void Localization::SetFolder(const std::filesystem::path& folder) {
     s.table.clear();
 }
 
-void Localization::Reset() { Current() = State{}; }
+void Localization::Reset() {
+    Current() = State{};
+}
 
 } // namespace platform
