@@ -42,9 +42,7 @@ float Material::GetFloat(const std::string& name) const {
     return it == floats.end() ? 0.0f : it->second;
 }
 
-void Material::SetFloat(const std::string& name, float value) {
-    floats[name] = value;
-}
+void Material::SetFloat(const std::string& name, float value) { floats[name] = value; }
 
 Color Material::GetColor(const std::string& name) const {
     if (name == "_Color" || name == "_BaseColor") return color;
@@ -63,9 +61,7 @@ void Material::EnableKeyword(const std::string& keyword) {
     if (!IsKeywordEnabled(keyword)) keywords.push_back(keyword);
 }
 
-void Material::DisableKeyword(const std::string& keyword) {
-    std::erase(keywords, keyword);
-}
+void Material::DisableKeyword(const std::string& keyword) { std::erase(keywords, keyword); }
 
 bool Material::IsKeywordEnabled(const std::string& keyword) const {
     return std::find(keywords.begin(), keywords.end(), keyword) != keywords.end();

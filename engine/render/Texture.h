@@ -27,7 +27,7 @@ class Sprite : public DataAsset {
 public:
     DATA_ASSET_TYPE(Sprite)
     AssetRef<Texture> texture;
-    Rect rect;                           // in texture pixels
+    Rect rect;                       // in texture pixels
     Vector2 pivot = Vector2(0.5f, 0.5f); // normalised
     float pixelsPerUnit = 100;
 
