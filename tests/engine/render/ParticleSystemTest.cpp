@@ -269,6 +269,7 @@ TEST_F(ParticleTest, CallbackMaySwitchItsObjectOff) {
 TEST_F(ParticleTest, StopActionsDisableOrDestroyTheObject) {
     ParticleSystem* disables = MakeSystem(false, 1, 0.5f);
     disables->main.stopAction = ParticleSystemStopAction::Disable;
+    StopListener* disabledListener = listener;
     ParticleSystem* destroys = MakeSystem(false, 1, 0.5f);
     destroys->main.stopAction = ParticleSystemStopAction::Destroy;
     Ref<GameObject> destroyed = destroys->gameObject();
@@ -277,7 +278,7 @@ TEST_F(ParticleTest, StopActionsDisableOrDestroyTheObject) {
     RunUntil(2);
     EXPECT_FALSE(disables->gameObject()->activeSelf());
     EXPECT_FALSE(destroyed);
-    EXPECT_TRUE(listener->stoppedAt.empty()) << "only the Callback action calls back";
+    EXPECT_TRUE(disabledListener->stoppedAt.empty()) << "only the Callback action calls back";
 }
 
 } // namespace

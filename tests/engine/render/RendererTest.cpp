@@ -4,6 +4,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <memory>
 
@@ -161,6 +162,35 @@ TEST_F(RendererBounds, FollowTheTransformAndTheSpritePivot) {
     EXPECT_EQ(s->bounds().center, Vector3(1, 0.5f, 0));
     s->flipX = true;
     EXPECT_EQ(s->bounds().center, Vector3(-1, 0.5f, 0));
+}
+
+} // namespace
+
+namespace {
+
+class TrailTest : public EngineTest {};
+
+TEST_F(TrailTest, PointsFollowTheMovementAndLiveTheirTime) {
+    GameObject* go = GameObject::Create("bullet");
+    TrailRenderer* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.1f;
+    for (int i = 0; i < 4; ++i) {
+        go->transform()->Translate(Vector3(0, 0, 1));
+        Frame(0.25f);
+    }
+    EXPECT_EQ(trail->positionCount(), 2) << "points older than the trail's time are gone";
+    Frame(0.25f); // standing still adds nothing
+    EXPECT_EQ(trail->positionCount(), 1);
+
+    trail->emitting = false;
+    go->transform()->Translate(Vector3(0, 0, 1));
+    Frames(3, 0.25f);
+    EXPECT_EQ(trail->positionCount(), 0);
+    trail->emitting = true;
+    Frame(0.25f);
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
 }
 
 } // namespace
