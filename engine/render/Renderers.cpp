@@ -60,12 +60,10 @@ void SkinnedMeshRenderer::Visit(Archive& a) {
 Bounds SpriteRenderer::bounds() const {
     const Sprite* s = sprite();
     if (!s || s->pixelsPerUnit <= 0) return Bounds(transform()->position(), Vector3::zero);
-    const Vector2 size = s->rect.size() / s->pixelsPerUnit;
-    Vector2 pivot = s->pivot;
-    if (flipX) pivot.x = 1 - pivot.x;
-    if (flipY) pivot.y = 1 - pivot.y;
-    const Vector2 center = Vector2::Scale(Vector2(0.5f, 0.5f) - pivot, size);
-    return Bounds(Vector3(center), Vector3(size.x, size.y, 0)).Transformed(transform()->localToWorldMatrix());
+    Bounds local = s->bounds();
+    if (flipX) local.center.x = -local.center.x;
+    if (flipY) local.center.y = -local.center.y;
+    return local.Transformed(transform()->localToWorldMatrix());
 }
 
 void SpriteRenderer::Visit(Archive& a) {

@@ -1,8 +1,10 @@
 // Renderer materials (shared asset vs the renderer's own copy), property blocks, meshes and bounds.
 #include "EngineFixture.h"
+#include "engine/content/Archive.h"
 #include "engine/content/Instantiate.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 
@@ -191,6 +193,35 @@ TEST_F(TrailTest, PointsFollowTheMovementAndLiveTheirTime) {
     Frame(0.25f);
     trail->Clear();
     EXPECT_EQ(trail->positionCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Editor fields as documents write them: a built-in mesh by name, module records of a particle system.
+TEST(RenderDocuments, FieldsReadFromDocumentValues) {
+    MeshFilter filter;
+    const auto filterJson = nlohmann::ordered_json::parse(R"({"mesh": "Sphere"})");
+    Archive reader = Archive::Reader(filterJson);
+    filter.Visit(reader);
+    ASSERT_FALSE(reader.Failed()) << reader.Error();
+    EXPECT_EQ(filter.sharedMesh(), Mesh::Builtin("Sphere"));
+
+    ParticleSystem ps;
+    const auto psJson = nlohmann::ordered_json::parse(
+        R"({"main": {"loop": false, "duration": 2, "startLifetime": {"mode": 3, "constantMin": 1, "constantMax": 3},
+            "playOnAwake": false, "stopAction": 3}, "emission": {"bursts": [{"time": 0.5, "count": 12}]}})");
+    Archive psReader = Archive::Reader(psJson);
+    ps.Visit(psReader);
+    ASSERT_FALSE(psReader.Failed()) << psReader.Error();
+    EXPECT_FALSE(ps.main.loop);
+    EXPECT_FLOAT_EQ(ps.main.duration, 2);
+    EXPECT_FLOAT_EQ(ps.main.startLifetime.Max(), 3);
+    EXPECT_FALSE(ps.main.playOnAwake);
+    EXPECT_EQ(ps.main.stopAction, ParticleSystemStopAction::Callback);
+    ASSERT_EQ(ps.emission.bursts.size(), 1u);
+    EXPECT_EQ(ps.emission.bursts[0].count, 12);
 }
 
 } // namespace
