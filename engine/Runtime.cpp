@@ -11,6 +11,8 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 
 #include <filesystem>
@@ -24,6 +26,10 @@ void Runtime::Install() {
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
+    e.AddStageHook(FrameStage::Tweens, [] {
+        ParticleSystem::UpdateAll();
+        TrailRenderer::UpdateAll();
+    });
     Documents::InstallSceneBuilder();
     e.AddStageHook(FrameStage::AsyncLoads, [] { Assets::CompletePending(); });
     for (const std::string& name : ComponentRegistry::Duplicates())

@@ -33,6 +33,13 @@ void Material::Visit(Archive& a) {
     a("keywords", keywords);
 }
 
+Bounds Sprite::bounds() const {
+    if (pixelsPerUnit <= 0) return Bounds();
+    const Vector2 size = rect.size() / pixelsPerUnit;
+    const Vector2 center = Vector2::Scale(Vector2(0.5f, 0.5f) - pivot, size);
+    return Bounds(Vector3(center), Vector3(size.x, size.y, 0));
+}
+
 bool Material::HasProperty(const std::string& name) const {
     return name == "_Color" || name == "_BaseColor" || floats.count(name) || colors.count(name);
 }

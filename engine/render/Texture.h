@@ -4,6 +4,7 @@
 #include "engine/content/DataAsset.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
 
 #include <map>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     float pixelsPerUnit = 100;
 
     void Visit(Archive& a) override;
+    // The sprite's rectangle in its own space, in world units around the pivot (z extent 0).
+    Bounds bounds() const;
 };
 
 // Colour, texture, named float and colour properties and shader keywords. A material asset is shared;

@@ -1,0 +1,45 @@
+#pragma once
+// Triangle meshes: an asset of vertices and triangles, and the built-in primitives by name.
+#include "engine/content/AssetRef.h"
+#include "engine/content/DataAsset.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+
+class Mesh : public DataAsset {
+public:
+    DATA_ASSET_TYPE(Mesh)
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<int> triangles; // three vertex indices a triangle, clockwise seen from the front
+
+    void Visit(Archive& a) override;
+
+    int vertexCount() const { return static_cast<int>(vertices.size()); }
+    const Bounds& bounds() const { return meshBounds; }
+    void RecalculateBounds();
+    void Clear();
+    std::unique_ptr<Mesh> Clone() const;
+
+    // The shared built-in mesh: "Cube", "Sphere", "Capsule", "Cylinder", "Plane" or "Quad" (null otherwise).
+    static Mesh* Builtin(const std::string& name);
+    static Mesh* Primitive(PrimitiveType type);
+    static const char* PrimitiveName(PrimitiveType type);
+
+private:
+    Bounds meshBounds;
+};
+
+// Mesh keys name a built-in primitive first, then a catalogue asset.
+template <> struct AssetLoader<Mesh> { static Mesh* Load(const std::string& key); };
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Draws a sprite, tinted and optionally mirrored.
+#include "engine/content/Registry.h"
+#include "engine/render/AssetSlot.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+public:
+    COMPONENT_TYPE(SpriteRenderer)
+
+    Color color = Color::white;
+    bool flipX = false;
+    bool flipY = false;
+
+    Sprite* sprite() const { return spriteSlot.get(); }
+    void SetSprite(Sprite* s) { spriteSlot.Set(s); }
+    void SetSpriteKey(std::string key) { spriteSlot.SetKey(std::move(key)); }
+
+    // The sprite's rectangle in world units around its pivot.
+    Bounds bounds() const override;
+    void Visit(Archive& a) override;
+
+private:
+    AssetSlot<Sprite> spriteSlot;
+};
+
+} // namespace engine
