@@ -1,5 +1,6 @@
 #include "engine/core/Event.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace {
 struct Listener {
     std::vector<std::string>* log;
     std::string name;
-    void On(int v) { log->push_back(name + std::to_string(v)); }
+    void On(int v) { log->push_back(fmt::format("{}{}", name, v)); }
 };
 
 TEST(EventTest, RaisesInSubscriptionOrderOverASnapshot) {
@@ -22,9 +23,9 @@ TEST(EventTest, RaisesInSubscriptionOrderOverASnapshot) {
     // b removes a and adds c during the raise: this raise still calls a (already called) and not c.
     engine::EventToken cToken = 0;
     e.Add([&](int v) {
-        log.push_back("x" + std::to_string(v));
+        log.push_back(fmt::format("x{}", v));
         e.Remove(&a, &Listener::On);
-        cToken = e.Add([&](int w) { log.push_back("c" + std::to_string(w)); });
+        cToken = e.Add([&](int w) { log.push_back(fmt::format("c{}", w)); });
     });
     e.Add(&b, &Listener::On);
     e.Invoke(1);
