@@ -112,6 +112,11 @@ const std::string& AudioDevice::Description() {
     return State().description;
 }
 
+std::uint64_t AudioDevice::FramesMixed() {
+    const DeviceState& s = State();
+    return s.mixer ? s.mixer->framesRendered() : 0;
+}
+
 void AudioDevice::SetApplicationPaused(bool paused) {
     DeviceState& s = State();
     if (s.sdl != 0) SDL_PauseAudioDevice(s.sdl, paused ? 1 : 0);

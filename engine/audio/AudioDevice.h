@@ -42,6 +42,8 @@ public:
     static bool IsNull() { return Kind() == AudioDeviceKind::Null; }
     // "SDL device ..." or "null device ..." as logged.
     static const std::string& Description();
+    // Frames the SDL device has mixed since it opened (0 for the null device).
+    static std::uint64_t FramesMixed();
     // Pauses the output while the application is paused.
     static void SetApplicationPaused(bool paused);
 

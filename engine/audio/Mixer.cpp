@@ -4,6 +4,9 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+constexpr double kGainGlideSeconds = 0.002; // smooths volume steps between frames
+} // namespace
 
 void Mixer::Sync(std::vector<MixVoice> next) {
     std::sort(next.begin(), next.end(), [](const MixVoice& a, const MixVoice& b) { return a.id < b.id; });
@@ -13,9 +16,12 @@ void Mixer::Sync(std::vector<MixVoice> next) {
         for (MixVoice& v : next) {
             while (old != voices.end() && old->id < v.id)
                 ++old;
-            if (old != voices.end() && old->id == v.id && !v.seek) {
-                v.position = old->position;
-                v.ended = old->ended;
+            if (old != voices.end() && old->id == v.id) {
+                v.heard = old->heard;
+                if (!v.seek) {
+                    v.position = old->position;
+                    v.ended = old->ended;
+                }
             }
             v.seek = false;
         }
@@ -35,6 +41,8 @@ void Mixer::Render(float* out, int frames) {
         if (length == 0) continue;
         const double step = static_cast<double>(v.frequency) * std::max(v.pitch, 0.0f) / rate;
         double pos = v.position;
+        float heard = v.heard < 0 ? v.gain : v.heard;
+        const float glide = static_cast<float>(1.0 - std::exp(-1.0 / (kGainGlideSeconds * rate)));
         for (int i = 0; i < frames; ++i) {
             if (pos >= static_cast<double>(length)) {
                 if (!v.loop) {
@@ -51,14 +59,17 @@ void Mixer::Render(float* out, int frames) {
             const float* sb = &pcm[b * ch];
             const float left = sa[0] + (sb[0] - sa[0]) * t;
             const float right = ch > 1 ? sa[1] + (sb[1] - sa[1]) * t : left;
-            out[2 * i] += left * v.gain;
-            out[2 * i + 1] += right * v.gain;
+            heard += (v.gain - heard) * glide;
+            out[2 * i] += left * heard;
+            out[2 * i + 1] += right * heard;
             pos += step;
         }
         v.position = pos;
+        v.heard = heard;
     }
     for (int i = 0; i < frames * 2; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    rendered.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
 }
 
 std::vector<MixVoice> Mixer::Voices() const {

@@ -82,12 +82,15 @@ protected:
         std::string catalog = R"({"Beep": {"kind": "asset", "path": "beep.json"},
                                   "Broken": {"kind": "asset", "path": "broken.json"},
                                   "Missing": {"kind": "asset", "path": "missing.json"},
-                                  "Fileless": {"kind": "asset", "path": "fileless.json"}})";
+                                  "Fileless": {"kind": "asset", "path": "fileless.json"},
+                                  "Jukebox": {"kind": "template", "path": "jukebox.json"}})";
         WriteText("catalog.json", catalog);
         WriteText("beep.json", R"({"type": "AudioClip", "fields": {"file": "sounds/beep.wav"}})");
         WriteText("broken.json", R"({"type": "AudioClip", "fields": {"file": "sounds/broken.wav"}})");
         WriteText("missing.json", R"({"type": "AudioClip", "fields": {"file": "sounds/none.wav"}})");
         WriteText("fileless.json", R"({"type": "AudioClip", "fields": {}})");
+        WriteText("jukebox.json", R"({"objects": [{"id": 1, "name": "Jukebox", "components": [
+            {"type": "AudioSource", "id": 2, "fields": {"clip": "Beep", "volume": 0.4, "loop": true}}]}]})");
         WriteFile(content / "sounds/beep.wav", Wav({.rate = 22050}, Pcm16({0, 16384, 0, -16384, 0, 16384})));
         Bytes broken = Wav({}, Pcm16({1, 2, 3}));
         broken.resize(30); // cut inside the fmt chunk
@@ -112,6 +115,30 @@ TEST_F(ClipAssetTest, ReadsItsFileOnFirstUse) {
     std::vector<float> data(6);
     ASSERT_TRUE(beep->GetData(data, 0));
     EXPECT_EQ(data, (std::vector<float>{0, 0.5f, 0, -0.5f, 0, 0.5f}));
+}
+
+TEST_F(ClipAssetTest, SourcesFromDocumentsAndCopiesKeepTheirClip) {
+    AudioDevice::Start(true);
+    AudioDevice::Clear();
+    GameObject* box = Instantiate("Jukebox");
+    ASSERT_NE(box, nullptr);
+    auto* source = box->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->clip(), Assets::Load<AudioClip>("Beep"));
+    EXPECT_TRUE(source->isPlaying()) << "plays on awake";
+    ASSERT_EQ(AudioDevice::Played().size(), 1u);
+    EXPECT_EQ(AudioDevice::Played()[0].clip, "Beep");
+    EXPECT_FLOAT_EQ(AudioDevice::Played()[0].volume, 0.4f);
+    EXPECT_TRUE(AudioDevice::Played()[0].loop);
+
+    // A clip given by code that came from the catalogue survives copying; one made by code cannot be
+    // named in a document, so the copy has none.
+    source->playOnAwake = false;
+    source->SetClip(Assets::Load<AudioClip>("Beep"));
+    EXPECT_EQ(Instantiate(source)->clip(), Assets::Load<AudioClip>("Beep"));
+    auto made = Tone("Made", 0.1);
+    source->SetClip(made.get());
+    EXPECT_EQ(Instantiate(source)->clip(), nullptr);
 }
 
 struct BadClip {

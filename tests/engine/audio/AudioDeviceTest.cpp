@@ -2,7 +2,11 @@
 #include "AudioTestSupport.h"
 #include "engine/audio/Mixer.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 namespace audiotest {
 namespace {
@@ -25,6 +29,54 @@ TEST_F(AudioTest, HeadlessChoosesTheNullDeviceAndSaysSoOnce) {
     EXPECT_FALSE(source->isPlaying());
     ASSERT_EQ(AudioDevice::Played().size(), 1u);
     EXPECT_DOUBLE_EQ(AudioDevice::Played()[0].time, 0.0);
+}
+
+// Sets an environment variable while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (previous)
+            setenv(name, previous->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+TEST_F(AudioTest, WithoutHeadlessTheSdlDeviceMixesInItsOwnThread) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy"); // SDL's silent output, present everywhere
+    LogCapture log;
+    ASSERT_EQ(AudioDevice::Start(false), AudioDeviceKind::Sdl) << AudioDevice::Description();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "audio: SDL device (dummy), 44100 Hz, 2 channels"));
+    source->loop = true;
+    source->Play();
+    Frame();
+    // The callback runs on SDL's thread, a buffer at a time; wait (bounded) for the first ones.
+    for (int i = 0; i < 500 && AudioDevice::FramesMixed() < 4096; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(AudioDevice::FramesMixed(), 4096u);
+    EXPECT_TRUE(AudioDevice::Played().empty()) << "only the null device records";
+    AudioDevice::Stop();
+    EXPECT_TRUE(AudioDevice::IsNull());
+    EXPECT_EQ(AudioDevice::FramesMixed(), 0u);
+    Frame(); // frames go on after the device closed
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioTest, FallsBackToTheNullDeviceWhenSdlCannotOpenOne) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    LogCapture log;
+    EXPECT_EQ(AudioDevice::Start(false), AudioDeviceKind::Null);
+    EXPECT_TRUE(log.Contains("audio: null device (SDL"));
+    source->Play();
+    EXPECT_EQ(AudioDevice::Played().size(), 1u);
 }
 
 TEST_F(AudioTest, AResetForgetsRecordsAndListenerSettings) {
@@ -155,36 +207,51 @@ TEST(Mixer, APausedVoiceIsSilentAndHoldsItsPlaceAndALeftOutVoiceStops) {
     EXPECT_EQ(Render(m, 1), (std::vector<float>{0, 0}));
 }
 
+TEST(Mixer, AGainChangeGlidesInsteadOfStepping) {
+    Mixer m(44100);
+    MixVoice v = Voice(1, std::vector<float>(4000, 1.0f));
+    m.Sync({v});
+    Render(m, 10);
+    v.gain = 0;
+    m.Sync({v});
+    std::vector<float> out = Render(m, 1000);
+    EXPECT_GT(out[0], 0.9f) << "no click: the first frame after the change is still near the old gain";
+    EXPECT_LT(out[0], 1.0f);
+    EXPECT_LT(out[2 * 999], 1e-4f) << "and it reaches the new gain within a few milliseconds";
+}
+
 // What the frame hook hands the mixer: gains, pauses, seeks and ends of the sources.
 TEST_F(AudioTest, EachFrameHandsTheMixerWhatTheSourcesPlay) {
-    auto flat = AudioClip::Create("Flat", 4410, 1, 44100); // 0.1 s of 0.8
-    flat->SetData(std::vector<float>(4410, 0.8f), 0);
+    auto flat = AudioClip::Create("Flat", 44100, 1, 44100); // 1 s of 0.8
+    flat->SetData(std::vector<float>(44100, 0.8f), 0);
     Mixer m(AudioDevice::kOutputRate);
     AudioDevice::Monitor(&m);
-    auto left = [&m] {
-        float out[2];
-        m.Render(out, 1);
-        return out[0];
+    // The left output once the gains have settled.
+    auto settled = [&m] {
+        std::vector<float> out(2 * 2048);
+        m.Render(out.data(), 2048);
+        return out[out.size() - 2];
     };
 
     source->SetClip(flat.get());
+    source->loop = true;
     source->volume = 0.5f;
     AudioListener::volume = 0.5f;
     source->Play();
     Frame();
     ASSERT_EQ(m.Voices().size(), 1u);
-    EXPECT_FLOAT_EQ(left(), 0.2f);
+    EXPECT_FLOAT_EQ(settled(), 0.2f);
     source->PlayOneShot(flat.get(), 0.5f);
     Frame();
-    EXPECT_FLOAT_EQ(left(), 0.3f);
+    EXPECT_NEAR(settled(), 0.3f, 1e-4f);
 
     source->mute = true;
     Frame();
-    EXPECT_EQ(left(), 0.0f);
+    EXPECT_NEAR(settled(), 0.0f, 1e-4f);
     source->mute = false;
     source->Pause();
     Frame();
-    EXPECT_EQ(left(), 0.0f);
+    EXPECT_EQ(settled(), 0.0f);
     EXPECT_TRUE(m.Voices()[0].paused);
     source->UnPause();
     source->SetTime(0.05f);
@@ -195,7 +262,7 @@ TEST_F(AudioTest, EachFrameHandsTheMixerWhatTheSourcesPlay) {
     source->Stop();
     Frame();
     EXPECT_TRUE(m.Voices().empty());
-    EXPECT_EQ(left(), 0.0f);
+    EXPECT_EQ(settled(), 0.0f);
 }
 
 } // namespace

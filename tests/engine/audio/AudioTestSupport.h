@@ -139,6 +139,7 @@ protected:
         source->SetClip(clip.get());
     }
     void TearDown() override {
+        engine::AudioDevice::Stop();
         engine::Time::timeScale = 1;
         EngineTest::TearDown();
     }
