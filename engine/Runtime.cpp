@@ -1,5 +1,6 @@
 #include "engine/Runtime.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Catalog.h"
 #include "engine/content/Document.h"
@@ -37,6 +38,8 @@ void Runtime::Install() {
     for (const std::string& name : DataAssetRegistry::Duplicates())
         Log::Error("data asset type " + name + " is registered twice; documents get the first");
     e.AddStageHook(FrameStage::EndOfFrame, [] { PlayerPrefs::Tick(Time::unscaledTimeAsDouble); });
+    e.AddStageHook(FrameStage::EndOfFrame, [] { AudioDevice::Update(); });
+    e.AddPauseHook([](bool paused) { AudioDevice::SetApplicationPaused(paused); });
     e.AddPauseHook([](bool paused) {
         if (paused) {
             PlayerPrefs::OnPause();
@@ -47,6 +50,7 @@ void Runtime::Install() {
         PlayerPrefs::OnQuit();
         SecurePrefs::Flush();
     });
+    e.AddQuitHook([] { AudioDevice::Stop(); });
 }
 
 void Runtime::UseDataFolder(const std::filesystem::path& folder) {
