@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
+#include "engine/audio/Audio.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
@@ -89,6 +90,7 @@ int Run(int argc, char** argv) {
     PlayerPrefs::Open(folder);
 
     if (!o.headless) std::fprintf(stderr, "game: no renderer yet; running headless\n");
+    AudioDevice::Start(o.headless);
 
     int traceSink = -1;
     if (o.trace)

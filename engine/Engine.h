@@ -24,3 +24,5 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Render.h"
