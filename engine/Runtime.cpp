@@ -1,5 +1,6 @@
 #include "engine/Runtime.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Catalog.h"
 #include "engine/content/Document.h"
@@ -24,6 +25,7 @@ void Runtime::Install() {
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
+    e.AddStageHook(FrameStage::Tweens, [] { AnimationSystem::Update(); });
     Documents::InstallSceneBuilder();
     e.AddStageHook(FrameStage::AsyncLoads, [] { Assets::CompletePending(); });
     for (const std::string& name : ComponentRegistry::Duplicates())
