@@ -162,23 +162,26 @@ float AnimationClip::WrapTime(double time, bool looping) const {
 }
 
 void AnimationClip::CollectEvents(double from, double to, bool looping,
-                                  std::vector<const AnimationEvent*>& out) const {
-    if (events.empty() || from == to) return;
-    const bool forward = to > from;
-    const double lo = forward ? from : to, hi = forward ? to : from;
-    auto inRange = [&](double t) { return forward ? (t >= lo && t < hi) : (t > lo && t <= hi); };
+                                  std::vector<const AnimationEvent*>& out, bool includeStart) const {
+    if (events.empty() || (from == to && !includeStart)) return;
+    const bool forward = to >= from;
+    auto reached = [&](double t) {
+        if (forward) return (includeStart ? t >= from : t > from) && t <= to;
+        return (includeStart ? t <= from : t < from) && t >= to;
+    };
     const std::size_t first = out.size();
     if (!looping || !(length > 0)) {
         for (const AnimationEvent& e : events)
-            if (inRange(e.time)) out.push_back(&e);
+            if (reached(e.time)) out.push_back(&e);
     } else {
         const double len = length;
-        // A huge step fires each event at most a few loops' worth, not unboundedly.
-        double startLoop = std::floor(lo / len), endLoop = std::floor(hi / len);
+        double startLoop = std::floor(std::min(from, to) / len),
+               endLoop = std::floor(std::max(from, to) / len);
+        // A huge step fires each event a bounded number of times.
         if (endLoop - startLoop > 16) startLoop = endLoop - 16;
         for (double k = startLoop; k <= endLoop; k += 1)
             for (const AnimationEvent& e : events)
-                if (e.time <= len && inRange(k * len + e.time)) out.push_back(&e);
+                if (e.time <= len && reached(k * len + e.time)) out.push_back(&e);
     }
     if (!forward) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }

@@ -93,9 +93,12 @@ public:
     // Clip time of `time` (seconds since the start, any number of loops): wrapped when looping,
     // clamped to [0, length] otherwise.
     float WrapTime(double time, bool looping) const;
-    // The events whose time falls in [from, to) of playback time (looping: on every loop), in playback
-    // order; with to < from (reverse playback) those in (to, from], latest first.
-    void CollectEvents(double from, double to, bool looping, std::vector<const AnimationEvent*>& out) const;
+    // The events playback reached going from `from` to `to` (seconds since the start, loops counted;
+    // looping: on every loop), in playback order: those in (from, to], or [from, to] with includeStart
+    // (a state just entered fires its events at its start time). Reverse playback (to < from) takes
+    // [to, from), latest first.
+    void CollectEvents(double from, double to, bool looping, std::vector<const AnimationEvent*>& out,
+                       bool includeStart = false) const;
 
     void Visit(Archive& a) override;
 };

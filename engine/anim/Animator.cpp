@@ -535,7 +535,7 @@ void Animator::CollectEvents(int layer, const Playback& p, float weight) {
     AnimationClip* clip = ClipOf(layer, p.state);
     if (!clip || clip->events.empty()) return;
     std::vector<const AnimationEvent*> crossed;
-    clip->CollectEvents(p.previousTime, p.time, Loops(layer, p.state), crossed);
+    clip->CollectEvents(p.previousTime, p.time, Loops(layer, p.state), crossed, p.fireStart);
     for (const AnimationEvent* e : crossed) {
         Fired f{*e};
         f.event.animatorClipInfo = {clip, weight};
@@ -548,10 +548,13 @@ void Animator::Advance(int layerIndex, float delta) {
     if (l.current.state < 0) return;
     auto step = [&](Playback& p) {
         p.previousTime = p.time;
+        p.fireStart = p.entered;
+        p.entered = false;
         const AnimatorState* s = State(layerIndex, p.state);
         if (s && !s->timeParameter.empty()) {
             // Driven by a parameter: the time is set, not played through, so no events fire.
             p.time = p.previousTime = ParameterFloat(s->timeParameter) * ClipLength(layerIndex, p.state);
+            p.fireStart = false;
             return;
         }
         p.time += static_cast<double>(delta) * SpeedOf(layerIndex, p.state);

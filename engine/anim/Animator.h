@@ -153,6 +153,8 @@ private:
         int state = -1;
         double time = 0; // seconds of clip time, loops counted
         double previousTime = 0;
+        bool entered = true;    // not advanced since it started: its start time's events are still due
+        bool fireStart = false; // the last advance was the first
     };
     struct Layer {
         Playback current, next;

@@ -29,6 +29,7 @@ struct Node {
     std::uint32_t parent = 0, parentGeneration = 0; // 0: feeds nothing
     int parentPort = -1;
     double time = 0, previousTime = 0, eventsFrom = 0, speed = 1, duration = kInfinity;
+    bool eventsFromStart = true; // events at `eventsFrom` itself are still due
     bool done = false;
     PlayState state = PlayState::Playing;
     Ref<AnimationClip> clip;
@@ -140,15 +141,18 @@ void Gather(Graph* g, Node* n, float weight, AnimationPose& pose, std::vector<An
     if (!n) return;
     if (n->kind == Kind::Clip) {
         AnimationClip* clip = n->clip.get();
+        const bool moved = n->time != n->eventsFrom;
         if (clip && weight > 0) {
             pose.AddClip(*clip, clip->WrapTime(n->time, clip->loop), weight);
             std::vector<const AnimationEvent*> crossed;
-            clip->CollectEvents(n->eventsFrom, n->time, clip->loop, crossed);
+            clip->CollectEvents(n->eventsFrom, n->time, clip->loop, crossed, n->eventsFromStart);
             for (const AnimationEvent* e : crossed) {
                 events.push_back(*e);
                 events.back().animatorClipInfo = {clip, weight};
             }
         }
+        // Once played through (heard or not), the start time is behind.
+        if (weight > 0 || moved) n->eventsFromStart = false;
         n->eventsFrom = n->time;
         return;
     }
@@ -270,6 +274,7 @@ float Playable::GetInputWeight(int inputIndex) const {
 void Playable::SetTime(double time) {
     if (Node* n = NodeOf(*this)) {
         n->time = n->previousTime = n->eventsFrom = time;
+        n->eventsFromStart = true;
         n->done = time >= n->duration;
     }
 }

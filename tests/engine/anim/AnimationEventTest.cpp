@@ -13,7 +13,8 @@ public:
     void Whole(const AnimationEvent& e) {
         calls.push_back("Whole:" + e.functionName + ":" + e.animatorClipInfo.clip->name());
     }
-    std::string Stamp() const { return fmt::format("{:.2f}", Time::time()); }
+    std::string Stamp() const { return fmt::format("{:.2f}", Time::time() - origin); }
+    float origin = 0; // stamps count from here
     std::vector<std::string> calls;
 };
 
@@ -41,10 +42,22 @@ protected:
     EventProbe* probe = nullptr;
 };
 
-TEST_F(AnimEventTest, EventsFireOnceAtTheFrameThatCrossesThemAndAgainOnEveryLoop) {
-    Frames(14, 0.1f);
-    // 0.25 is crossed in the frame ending at 0.3, 0.75 in the one ending at 0.8, and so on.
-    EXPECT_EQ(probe->calls, (std::vector<std::string>{"Step@0.30", "Step@0.80", "Step@1.30"}));
+TEST_F(AnimEventTest, EventsFireOnceAtTheFrameThatReachesThemAndAgainOnEveryLoop) {
+    struct Case {
+        float step;
+        int frames;
+        std::vector<std::string> expected;
+    };
+    // With 0.25 s frames playback lands exactly on each event: it fires in that frame, not the next.
+    const Case cases[] = {{0.1f, 14, {"Step@0.30", "Step@0.80", "Step@1.30"}},
+                          {0.25f, 6, {"Step@0.25", "Step@0.75", "Step@1.25"}}};
+    for (const Case& c : cases) {
+        probe->calls.clear();
+        animator->Play("Walk", 0, 0);
+        probe->origin = Time::time();
+        Frames(c.frames, c.step);
+        EXPECT_EQ(probe->calls, c.expected) << c.step;
+    }
 }
 
 TEST_F(AnimEventTest, ALongFrameFiresEachCrossedEventInOrder) {
