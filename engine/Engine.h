@@ -24,5 +24,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"

@@ -1,5 +1,6 @@
 #include "engine/Runtime.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Catalog.h"
@@ -27,6 +28,7 @@ void Runtime::Install() {
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
+    e.AddStageHook(FrameStage::Tweens, [] { AnimationSystem::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] {
         ParticleSystem::UpdateAll();
         TrailRenderer::UpdateAll();
