@@ -69,10 +69,11 @@ GameObjectContainer* ObjectPooler::FindFree(ObjectPool& pool) {
     for (std::size_t probes = 0; probes < items.size(); ++probes) {
         items.splice(items.end(), items, items.begin());
         GameObjectContainer& c = items.back();
-        if (Gone(c.Object)) {
+        GameObject* go = c.Object.get();
+        if (!go || go->IsDestroying()) {
             map.erase(c.ObjectId);
             items.pop_back();
-        } else if (!c.Object->activeInHierarchy()) {
+        } else if (!go->activeSelf() || !go->activeInHierarchy()) {
             return &c;
         }
     }
