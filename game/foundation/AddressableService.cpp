@@ -186,6 +186,19 @@ SceneHandle KeyedAssets::LoadSceneAsync(const std::string& key, LoadSceneMode mo
 
 Task<void> KeyedAssets::UnloadSceneAsync(SceneHandle handle, bool releaseHandle) {
     if (!handle.IsValid()) return Task<void>::Completed();
+    if (!handle.IsDone()) {
+        // Still loading: unload once it is there.
+        TaskSource<void> source;
+        WhenDone(handle.Completion(), [source, handle, releaseHandle](Task<SceneInstance>) mutable {
+            WhenDone(UnloadSceneAsync(handle, releaseHandle), [source](Task<void> done) mutable {
+                if (done.IsFaulted())
+                    source.SetException(done.Error());
+                else
+                    source.SetResult();
+            });
+        });
+        return source.GetTask();
+    }
     Scene* scene = handle.Result().scene();
     if (!scene) {
         if (releaseHandle) handle.Release();

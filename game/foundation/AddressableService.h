@@ -84,8 +84,8 @@ public:
     static AssetHandle LoadAssetAsync(const std::string& key);
     // Scenes activate when loaded.
     static SceneHandle LoadSceneAsync(const std::string& key, LoadSceneMode mode);
-    // Unloads the handle's scene, then (with releaseHandle) releases the handle. A scene that is no
-    // longer loaded completes at once.
+    // Unloads the handle's scene (once loaded, when still loading), then (with releaseHandle) releases
+    // the handle. A scene that is no longer loaded, or failed to load, completes at once.
     static Task<void> UnloadSceneAsync(SceneHandle handle, bool releaseHandle = true);
     // A copy of the template under `parent` at its local pose (no parent: the active scene), tracked
     // until ReleaseInstance. Completes at the load stage of a later frame; a missing template faults.

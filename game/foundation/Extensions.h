@@ -46,7 +46,7 @@ template <class E> std::optional<E> ParseEnum(std::string_view text, bool ignore
 } // namespace ext_detail
 
 // Specialise to mark members of an enumeration obsolete:
-//   template <> struct ObsoleteMembers<ETypeArea> { static constexpr ETypeArea values[] = {ETypeArea::heart}; };
+//   template <> struct ObsoleteMembers<Area> { static constexpr Area values[] = {Area::legacy}; };
 template <class E> struct ObsoleteMembers;
 
 template <class E, class = void> struct HasObsoleteMembers : std::false_type {};

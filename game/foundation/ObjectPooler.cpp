@@ -8,6 +8,14 @@ namespace {
 
 bool Gone(const Ref<GameObject>& o) { return !o || o->IsDestroying(); }
 
+// The probe of every search: handed-out copies sit at the scene root, so this is usually one flag.
+inline bool InactiveInHierarchy(const GameObject* go) {
+    if (!go->activeSelf()) return true;
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return true;
+    return false;
+}
+
 template <class F> void EachHook(const GameObjectContainer& c, F call) {
     for (IPoolable* p : c.PoolingEnabledComponents) {
         try {
@@ -65,19 +73,25 @@ GameObject* ObjectPooler::Spawn(GameObject* prefab, const Vector3& position, con
 }
 
 GameObjectContainer* ObjectPooler::FindFree(ObjectPool& pool) {
+    // Each probe moves the head entry to the tail. The walk below probes in that order and moves the
+    // probed run to the tail in one splice at the end, which leaves the same order.
     auto& items = pool.Items();
+    auto it = items.begin();
+    GameObjectContainer* found = nullptr;
     for (std::size_t probes = 0; probes < items.size(); ++probes) {
-        items.splice(items.end(), items, items.begin());
-        GameObjectContainer& c = items.back();
-        GameObject* go = c.Object.get();
+        GameObject* go = it->Object.get();
         if (!go || go->IsDestroying()) {
-            map.erase(c.ObjectId);
-            items.pop_back();
-        } else if (!go->activeSelf() || !go->activeInHierarchy()) {
-            return &c;
+            map.erase(it->ObjectId);
+            it = items.erase(it);
+        } else if (InactiveInHierarchy(go)) {
+            found = &*it++;
+            break;
+        } else {
+            ++it;
         }
     }
-    return nullptr;
+    items.splice(items.end(), items, items.begin(), it);
+    return found;
 }
 
 GameObjectContainer* ObjectPooler::MakeCopy(ObjectPool& pool) {

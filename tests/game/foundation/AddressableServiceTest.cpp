@@ -263,6 +263,16 @@ TEST_F(AddressableServiceTest, UnloadSceneUnloadsThroughTheHandleAndIgnoresUnkno
     EXPECT_EQ(AddressableService::SceneHandles().count("Arena"), 0u);
     EXPECT_FALSE(handle.IsValid());
     EXPECT_EQ(KeyedAssets::ReferenceCount("Arena"), 0);
+
+    // Asked while the scene is still loading: it is unloaded once it arrives, not left behind.
+    Task<SceneInstance> again = AddressableService::LoadScene("Arena", LoadSceneMode::Additive);
+    Task<void> early = AddressableService::UnloadScene("Arena");
+    RunUntilDone(again);
+    RunUntilDone(early);
+    EXPECT_FALSE(early.IsFaulted());
+    EXPECT_EQ(SceneManager::GetSceneByName("Arena"), nullptr);
+    EXPECT_FALSE(again.Result().IsLoaded());
+    EXPECT_EQ(AddressableService::SceneHandles().count("Arena"), 0u);
 }
 
 TEST_F(AddressableServiceTest, AFailedSceneLoadFaultsAndIsNotKept) {

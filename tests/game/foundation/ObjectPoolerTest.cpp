@@ -102,6 +102,21 @@ TEST_F(ObjectPoolerTest, ReturnedOrSwitchedOffCopiesAreReused) {
     EXPECT_EQ(pooler->Map().size(), 2u);
 }
 
+TEST_F(ObjectPoolerTest, SearchesGoOnWhereTheLastOneEnded) {
+    // New copies go to the head, so the newest is probed first; a copy found moves to the tail.
+    GameObject* a = Spawn();
+    GameObject* b = Spawn();
+    GameObject* c = Spawn();
+    for (GameObject* o : {a, b, c}) pooler->Despawn(o);
+    std::vector<GameObject*> handedOut;
+    for (int i = 0; i < 4; ++i) {
+        handedOut.push_back(Spawn());
+        pooler->Despawn(handedOut.back());
+    }
+    EXPECT_EQ(handedOut, (std::vector<GameObject*>{c, b, a, c}));
+    EXPECT_EQ(pooler->Map().size(), 3u);
+}
+
 TEST_F(ObjectPoolerTest, DespawnDestroysForeignObjectsAndIgnoresMissingOnes) {
     Ref<GameObject> stranger = GameObject::Create("Stranger");
     pooler->Despawn(stranger.get());
@@ -123,7 +138,8 @@ TEST_F(ObjectPoolerTest, DestroyedCopiesAreDroppedAndAHolderIsMadeAgain) {
     pooler->Despawn(b);
     Destroy(b); // a copy on its way out is never handed out again
     a->transform()->SetParent(SparkPool().ParentPoolObject()->transform());
-    Destroy(SparkPool().ParentPoolObject()); // takes `a` with it, like a scene unload
+    // The root holder takes the pool's holder and `a` with it, like a scene unload.
+    Destroy(SparkPool().ParentPoolObject()->transform()->parent()->gameObject());
     // An unrelated object with the root holder's name is not taken for the holder.
     GameObject* impostor = GameObject::Create("Pooled Objects");
     Frame();
@@ -141,7 +157,10 @@ TEST_F(ObjectPoolerTest, DestroyedCopiesAreDroppedAndAHolderIsMadeAgain) {
     GameObject* holder = SparkPool().ParentPoolObject();
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->name(), "Spark");
+    ASSERT_NE(holder->transform()->parent(), nullptr);
     EXPECT_NE(holder->transform()->parent()->gameObject(), impostor);
+    EXPECT_EQ(holder->transform()->parent()->gameObject()->name(), "Pooled Objects");
+    EXPECT_TRUE(impostor->transform()->childCount() == 0);
 }
 
 TEST_F(ObjectPoolerTest, APoolThatMayNotGrowAnswersNullWhenEveryCopyIsBusy) {
@@ -169,6 +188,24 @@ TEST_F(ObjectPoolerTest, EditorPoolsArePrecreatedAndAPoolWithoutATemplateIsRepor
     EXPECT_EQ(pooler->Pools[0]->Items().size(), 3u);
 
     EXPECT_EQ(pooler->Spawn(nullptr, Vector3::zero, Quaternion::identity), nullptr);
+}
+
+TEST_F(ObjectPoolerTest, ACloneKeepsTheEditorFieldsButNoCopies) {
+    pooler->RootPoolName = "FX";
+    pooler->Pools.push_back(std::make_unique<ObjectPool>(spark, "Sparks", 2, false));
+    Spawn(); // a pool of its own, with a copy
+    GameObject* clone = Instantiate(pooler->gameObject());
+    ASSERT_NE(clone, nullptr);
+    ObjectPooler* copy = clone->GetComponent<ObjectPooler>();
+    EXPECT_EQ(copy->RootPoolName, "FX");
+    ASSERT_EQ(copy->Pools.size(), 2u);
+    EXPECT_EQ(copy->Pools[0]->ObjectToPool.get(), spark); // outside the clone: stays
+    EXPECT_EQ(copy->Pools[0]->PoolName, "Sparks");
+    EXPECT_EQ(copy->Pools[0]->AmountToPool, 2);
+    EXPECT_FALSE(copy->Pools[0]->ShouldExpand);
+    EXPECT_TRUE(copy->Pools[1]->Items().empty());
+    EXPECT_TRUE(copy->Map().empty());
+    EXPECT_EQ(ObjectPooler::Instance(), copy);
 }
 
 TEST_F(ObjectPoolerTest, InstanceFollowsEnableAndOnlyItsOwnerClearsIt) {
