@@ -12,6 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiRuntime.h"
 
 #include <filesystem>
 
@@ -23,6 +24,7 @@ void Runtime::Install() {
     installed = true;
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
+    UiRuntime::Install();
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
     Documents::InstallSceneBuilder();
     e.AddStageHook(FrameStage::AsyncLoads, [] { Assets::CompletePending(); });
