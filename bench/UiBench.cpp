@@ -39,7 +39,8 @@ void BM_UiRaycast500Widgets(benchmark::State& state) {
             AddImage(panel, {0, -60}, {90, 40});
         }
     Canvas::ForceUpdateCanvases();
-    PointerEventData data = EventSystem::PointerAt(Vector2(540 + 54 + 22, 960 + 96 + 52)); // on a badge: four stacked hits
+    PointerEventData data =
+        EventSystem::PointerAt(Vector2(540 + 54 + 22, 960 + 96 + 52)); // on a badge: four stacked hits
     std::vector<RaycastResult> hits;
     EventSystem::RaycastAll(data, hits); // hit rects cached outside the timing
     for (auto _ : state) {

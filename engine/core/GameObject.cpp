@@ -65,7 +65,9 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->objectName = objectName;
     Component* raw = c.get();
     auto* t = dynamic_cast<Transform*>(raw);
-    if (t && transformComponent && typeid(*transformComponent) == typeid(Transform) && typeid(*t) != typeid(Transform)) {
+    // A derived transform (a UI rect) takes the place of the plain one.
+    if (t && transformComponent && typeid(*transformComponent) == typeid(Transform) &&
+        typeid(*t) != typeid(Transform)) {
         ReplaceTransform(std::move(c));
         return;
     }

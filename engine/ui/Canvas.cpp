@@ -29,7 +29,9 @@ std::vector<Canvas*>& Listed() {
 }
 StaticReset resetCanvases([] { Listed().clear(); });
 
-bool Enabled(const Behaviour* b) { return b && b->enabled(); }
+bool Enabled(const Behaviour* b) {
+    return b && b->enabled();
+}
 } // namespace
 
 // ---- Canvas
@@ -93,7 +95,9 @@ Canvas::~Canvas() {
     if (listed) std::erase(Listed(), this);
 }
 
-const std::vector<Canvas*>& Canvas::AllCanvases() { return Listed(); }
+const std::vector<Canvas*>& Canvas::AllCanvases() {
+    return Listed();
+}
 
 void Canvas::FitScreen() {
     RectTransform* rt = rectTransform();
@@ -221,8 +225,14 @@ bool CanvasGroup::AllowsRaycasts(const GameObject* go) {
 
 // ---- raycaster and masks
 
-void GraphicRaycaster::Visit(Archive& a) { a("ignoreReversedGraphics", ignoreReversedGraphics); }
-void Mask::Visit(Archive& a) { a("showMaskGraphic", showMaskGraphic); }
-void RectMask2D::Visit(Archive& a) { a("padding", padding); }
+void GraphicRaycaster::Visit(Archive& a) {
+    a("ignoreReversedGraphics", ignoreReversedGraphics);
+}
+void Mask::Visit(Archive& a) {
+    a("showMaskGraphic", showMaskGraphic);
+}
+void RectMask2D::Visit(Archive& a) {
+    a("padding", padding);
+}
 
 } // namespace engine

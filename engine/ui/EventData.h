@@ -12,12 +12,12 @@ class EventSystem;
 // One UI element under a screen point.
 struct RaycastResult {
     Ref<GameObject> gameObject;
-    Ref<Canvas> module;    // the canvas raycast through (its root canvas, or a nested one with its own sorting)
-    int depth = 0;         // draw order among the hits of one canvas: higher is drawn later, on top
-    int sortingOrder = 0;  // of the canvas that sorts the element
+    Ref<Canvas> module; // the canvas raycast through (its root canvas, or a nested one with its own sorting)
+    int depth = 0;      // draw order among the hits of one canvas: higher is drawn later, on top
+    int sortingOrder = 0; // of the canvas that sorts the element
     int sortingLayer = 0;
-    int index = 0;         // place in the answer, 0 topmost
-    float distance = 0;    // overlay canvases: always 0
+    int index = 0;      // place in the answer, 0 topmost
+    float distance = 0; // overlay canvases: always 0
     Vector2 screenPosition;
     Vector3 worldPosition;
 
@@ -55,7 +55,7 @@ public:
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     Ref<GameObject> pointerEnter;
-    Ref<GameObject> pointerPress;   // what took the press (or would take the click)
+    Ref<GameObject> pointerPress;    // what took the press (or would take the click)
     Ref<GameObject> rawPointerPress; // what was under the pointer at the press
     Ref<GameObject> lastPress;
     Ref<GameObject> pointerDrag;

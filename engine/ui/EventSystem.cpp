@@ -98,7 +98,8 @@ bool ExecuteEvents::Receives(const Component* c) {
 
 EventSystem* EventSystem::current() {
     auto& list = Systems();
-    while (!list.empty() && !list.back()) list.pop_back();
+    while (!list.empty() && !list.back())
+        list.pop_back();
     return list.empty() ? nullptr : list.back().get();
 }
 
@@ -108,11 +109,14 @@ void EventSystem::SetCurrent(EventSystem* system) {
     if (system) list.emplace_back(system);
 }
 
-void EventSystem::OnEnable() { SetCurrent(this); }
+void EventSystem::OnEnable() {
+    SetCurrent(this);
+}
 
 void EventSystem::OnDisable() {
     std::erase_if(Systems(), [this](const Ref<EventSystem>& r) { return !r || r.get() == this; });
-    for (auto& [id, p] : pointers) ReleasePointer(p.data);
+    for (auto& [id, p] : pointers)
+        ReleasePointer(p.data);
     pointers.clear();
 }
 
@@ -213,7 +217,8 @@ void EventSystem::ProcessFrame() {
 }
 
 void EventSystem::Process() {
-    for (auto& [id, p] : pointers) p.seen = false;
+    for (auto& [id, p] : pointers)
+        p.seen = false;
 
     // Pointer 0: the mouse or the first finger. It delivers the events.
     {
@@ -323,7 +328,8 @@ void EventSystem::ProcessRelease(PointerEventData& d) {
     GameObject* press = d.pointerPress.get();
     if (press && press == clickHandler && d.eligibleForClick) {
         ++d.clickCount;
-        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        ExecuteEvents::Execute<IPointerClickHandler>(press,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     } else if (over && d.dragging) {
         ExecuteEvents::ExecuteHierarchy<IDropHandler>(over, [&](IDropHandler& h) { h.OnDrop(d); });
     }

@@ -44,7 +44,6 @@ public:
     bool IsPointerOverLayer(int layer, int pointerId = kMousePointerId) const;
 
     GameObject* currentSelectedGameObject() const { return selected.get(); }
-    GameObject* firstSelectedGameObject = nullptr;
     // Sends deselect to the old selection and select to the new one.
     void SetSelectedGameObject(GameObject* go);
     bool alreadySelecting() const { return selecting; }

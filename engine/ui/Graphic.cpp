@@ -72,9 +72,13 @@ void Graphic::OnEnable() {
     }
 }
 
-void Graphic::OnDisable() { Unlist(); }
+void Graphic::OnDisable() {
+    Unlist();
+}
 
-Graphic::~Graphic() { Unlist(); }
+Graphic::~Graphic() {
+    Unlist();
+}
 
 void Graphic::Unlist() {
     auto& list = Listed();
@@ -89,7 +93,9 @@ void Graphic::Unlist() {
     listIndex = -1;
 }
 
-const std::vector<Graphic*>& Graphic::EnabledGraphics() { return Listed(); }
+const std::vector<Graphic*>& Graphic::EnabledGraphics() {
+    return Listed();
+}
 
 // ---- Image
 

@@ -36,7 +36,8 @@ void InputField::Set(std::string t, bool notify) {
         auto chars = Characters(t);
         if (static_cast<int>(chars.size()) > limit) {
             std::string cut;
-            for (int i = 0; i < limit; ++i) cut += chars[static_cast<std::size_t>(i)];
+            for (int i = 0; i < limit; ++i)
+                cut += chars[static_cast<std::size_t>(i)];
             t = cut;
         }
     }
@@ -92,7 +93,8 @@ void InputField::Append(const std::string& typed) {
     for (const std::string& ch : Characters(typed)) {
         char32_t first = static_cast<unsigned char>(ch[0]);
         if (ch.size() == 1 && !Accepts(first)) continue;
-        if (ch.size() > 1 && contentType != ContentType::Standard && contentType != ContentType::Password) continue;
+        if (ch.size() > 1 && contentType != ContentType::Standard && contentType != ContentType::Password)
+            continue;
         if (limit > 0 && static_cast<int>(Characters(next).size()) >= limit) break;
         next += ch;
     }
@@ -104,7 +106,8 @@ void InputField::DeleteLastCharacter() {
     auto chars = Characters(value);
     chars.pop_back();
     std::string next;
-    for (auto& c : chars) next += c;
+    for (auto& c : chars)
+        next += c;
     Set(next, true);
 }
 
@@ -137,7 +140,9 @@ void InputField::Backspace() {
 void InputField::SubmitFocused() {
     if (InputField* f = FocusedField().get()) f->Submit();
 }
-InputField* InputField::Focused() { return FocusedField().get(); }
+InputField* InputField::Focused() {
+    return FocusedField().get();
+}
 
 void InputField::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button != PointerEventData::InputButton::Left) return;

@@ -13,7 +13,13 @@ namespace engine {
 class InputField : public Selectable, public IPointerClickHandler {
 public:
     COMPONENT_TYPE(InputField)
-    enum class ContentType { Standard = 0, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4, Password = 7 };
+    enum class ContentType {
+        Standard = 0,
+        IntegerNumber = 2,
+        DecimalNumber = 3,
+        Alphanumeric = 4,
+        Password = 7
+    };
     enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
     using OnChangeEvent = UiEvent<std::string>;
     using SubmitEvent = UiEvent<std::string>;

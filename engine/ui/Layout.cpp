@@ -34,7 +34,8 @@ StaticReset resetLayout([] {
 
 int Depth(const Transform* t) {
     int d = 0;
-    for (; t; t = t->parent()) ++d;
+    for (; t; t = t->parent())
+        ++d;
     return d;
 }
 
@@ -43,7 +44,9 @@ const LayoutElement* ElementOf(const GameObject* go) {
     return e && e->enabled() ? e : nullptr;
 }
 
-float Along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float Along(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 } // namespace
 
 // ---- records and base
@@ -65,8 +68,12 @@ void LayoutGroup::OnEnable() {
     if (std::find(Groups().begin(), Groups().end(), this) == Groups().end()) Groups().push_back(this);
 }
 
-void LayoutGroup::OnDisable() { std::erase(Groups(), this); }
-LayoutGroup::~LayoutGroup() { std::erase(Groups(), this); }
+void LayoutGroup::OnDisable() {
+    std::erase(Groups(), this);
+}
+LayoutGroup::~LayoutGroup() {
+    std::erase(Groups(), this);
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
@@ -81,8 +88,8 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
-    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos,
-                                         size);
+    child->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top,
+                                         pos, size);
 }
 
 float LayoutGroup::AlignmentOnAxis(int axis) const {
@@ -109,7 +116,8 @@ float LayoutUtility::GetPreferredSize(RectTransform* rt, int axis) {
         float v = axis == 0 ? e->preferredWidth : e->preferredHeight;
         if (v >= 0) return std::max(v, min);
     }
-    if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled()) return std::max(g->PreferredSize(axis), min);
+    if (auto* g = go->GetComponent<LayoutGroup>(); g && g->enabled())
+        return std::max(g->PreferredSize(axis), min);
     for (Graphic* g : go->GetComponents<Graphic>()) {
         if (!g->enabled()) continue;
         float v = axis == 0 ? g->preferredWidth() : g->preferredHeight();
@@ -213,7 +221,8 @@ void GridLayoutGroup::Grid(int count, float width, float height, int& columns, i
         rows = fixed;
         columns = (count + rows - 1) / rows;
     } else if (startAxis == Axis::Horizontal) {
-        columns = std::min(count, fit(width - static_cast<float>(padding.horizontal()), cellSize.x, spacing.x));
+        columns =
+            std::min(count, fit(width - static_cast<float>(padding.horizontal()), cellSize.x, spacing.x));
         rows = (count + columns - 1) / columns;
     } else {
         rows = std::min(count, fit(height - static_cast<float>(padding.vertical()), cellSize.y, spacing.y));
@@ -291,8 +300,12 @@ void ContentSizeFitter::Fit(int axis, FitMode mode) {
     if (Along(rt->rect().size(), axis) != size) rt->SetSizeWithCurrentAnchors(a, size);
 }
 
-void ContentSizeFitter::SetLayoutHorizontal() { Fit(0, horizontalFit); }
-void ContentSizeFitter::SetLayoutVertical() { Fit(1, verticalFit); }
+void ContentSizeFitter::SetLayoutHorizontal() {
+    Fit(0, horizontalFit);
+}
+void ContentSizeFitter::SetLayoutVertical() {
+    Fit(1, verticalFit);
+}
 
 void ContentSizeFitter::Visit(Archive& a) {
     a("horizontalFit", horizontalFit);
@@ -303,8 +316,12 @@ void ContentSizeFitter::OnEnable() {
     UiBehaviour::OnEnable();
     if (std::find(Fitters().begin(), Fitters().end(), this) == Fitters().end()) Fitters().push_back(this);
 }
-void ContentSizeFitter::OnDisable() { std::erase(Fitters(), this); }
-ContentSizeFitter::~ContentSizeFitter() { std::erase(Fitters(), this); }
+void ContentSizeFitter::OnDisable() {
+    std::erase(Fitters(), this);
+}
+ContentSizeFitter::~ContentSizeFitter() {
+    std::erase(Fitters(), this);
+}
 
 void LayoutElement::Visit(Archive& a) {
     a("ignoreLayout", ignoreLayout);

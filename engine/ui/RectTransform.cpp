@@ -109,7 +109,9 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
     });
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(size, pivotPoint); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(size, pivotPoint);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(size, Vector2::one - pivotPoint);
@@ -142,7 +144,8 @@ void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
     GetLocalCorners(corners);
     Matrix4x4 m = localToWorldMatrix();
-    for (int i = 0; i < 4; ++i) corners[i] = m.MultiplyPoint3x4(corners[i]);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = m.MultiplyPoint3x4(corners[i]);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float length) {
@@ -162,7 +165,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
         aMin[axis] = anchor;
         aMax[axis] = anchor;
         size[axis] = length;
-        anchored[axis] = fromEnd ? -inset - length * (1 - pivotPoint[axis]) : inset + length * pivotPoint[axis];
+        anchored[axis] =
+            fromEnd ? -inset - length * (1 - pivotPoint[axis]) : inset + length * pivotPoint[axis];
     });
 }
 

@@ -43,7 +43,9 @@ bool Selectable::IsInteractable() const {
     return isInteractable && CanvasGroup::AllowsInteraction(gameObject());
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(target.get()); }
+Image* Selectable::image() const {
+    return dynamic_cast<Image*>(target.get());
+}
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -236,7 +238,9 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return GetFirstActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return GetFirstActiveToggle() != nullptr;
+}
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
     std::vector<Toggle*> out;
@@ -260,7 +264,9 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     allowSwitchOff = was;
 }
 
-void ToggleGroup::Visit(Archive& a) { a("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::Visit(Archive& a) {
+    a("allowSwitchOff", allowSwitchOff);
+}
 
 // ---- Slider
 
@@ -312,7 +318,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minimum, maximum, current);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(Mathf::Lerp(minimum, maximum, v)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(Mathf::Lerp(minimum, maximum, v));
+}
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
@@ -362,7 +370,9 @@ void Slider::OnDrag(PointerEventData& eventData) {
     UpdateDrag(eventData);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 void Slider::OnEnable() {
     Selectable::OnEnable();

@@ -17,7 +17,9 @@ bool Missing(const void* target, const char* what) {
     Log::Error(std::string("UiTweens::") + what + ": the target is null");
     return true;
 }
-float Snap(float v, bool snapping) { return snapping ? std::round(v) : v; }
+float Snap(float v, bool snapping) {
+    return snapping ? std::round(v) : v;
+}
 } // namespace
 
 Tween UiTweens::Fade(CanvasGroup* g, float endAlpha, float duration) {
@@ -71,7 +73,9 @@ Tween UiTweens::AnchorPos(RectTransform* rt, const Vector2& end, float duration,
     if (Missing(rt, "AnchorPos")) return {};
     return Tweens::ToTarget<Vector2>(
         rt, [rt] { return rt->anchoredPosition(); },
-        [rt, snapping](Vector2 v) { rt->SetAnchoredPosition(Vector2(Snap(v.x, snapping), Snap(v.y, snapping))); },
+        [rt, snapping](Vector2 v) {
+            rt->SetAnchoredPosition(Vector2(Snap(v.x, snapping), Snap(v.y, snapping)));
+        },
         end, duration);
 }
 
@@ -79,7 +83,9 @@ Tween UiTweens::AnchorPosX(RectTransform* rt, float end, float duration, bool sn
     if (Missing(rt, "AnchorPosX")) return {};
     return Tweens::ToTarget<float>(
         rt, [rt] { return rt->anchoredPosition().x; },
-        [rt, snapping](float x) { rt->SetAnchoredPosition(Vector2(Snap(x, snapping), rt->anchoredPosition().y)); },
+        [rt, snapping](float x) {
+            rt->SetAnchoredPosition(Vector2(Snap(x, snapping), rt->anchoredPosition().y));
+        },
         end, duration);
 }
 
@@ -87,7 +93,9 @@ Tween UiTweens::AnchorPosY(RectTransform* rt, float end, float duration, bool sn
     if (Missing(rt, "AnchorPosY")) return {};
     return Tweens::ToTarget<float>(
         rt, [rt] { return rt->anchoredPosition().y; },
-        [rt, snapping](float y) { rt->SetAnchoredPosition(Vector2(rt->anchoredPosition().x, Snap(y, snapping))); },
+        [rt, snapping](float y) {
+            rt->SetAnchoredPosition(Vector2(rt->anchoredPosition().x, Snap(y, snapping)));
+        },
         end, duration);
 }
 
@@ -105,8 +113,8 @@ Tween UiTweens::SizeDelta(RectTransform* rt, const Vector2& end, float duration,
     if (Missing(rt, "SizeDelta")) return {};
     return Tweens::ToTarget<Vector2>(
         rt, [rt] { return rt->sizeDelta(); },
-        [rt, snapping](Vector2 v) { rt->SetSizeDelta(Vector2(Snap(v.x, snapping), Snap(v.y, snapping))); }, end,
-        duration);
+        [rt, snapping](Vector2 v) { rt->SetSizeDelta(Vector2(Snap(v.x, snapping), Snap(v.y, snapping))); },
+        end, duration);
 }
 
 } // namespace engine

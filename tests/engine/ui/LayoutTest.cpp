@@ -47,14 +47,33 @@ TEST_F(LayoutTest, RowsAndColumnsPlaceFixedSizeChildren) {
     // Three 100 x 50 children, padding 10 all round, spacing 5.
     const Case cases[] = {
         {"row, upper left", false, TextAnchor::UpperLeft, false, false, {{10, 10}, {115, 10}, {220, 10}}},
-        {"row, middle center", false, TextAnchor::MiddleCenter, false, false, {{95, 125}, {200, 125}, {305, 125}}},
-        {"row, lower right", false, TextAnchor::LowerRight, false, false, {{180, 240}, {285, 240}, {390, 240}}},
+        {"row, middle center",
+         false,
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         {{95, 125}, {200, 125}, {305, 125}}},
+        {"row, lower right",
+         false,
+         TextAnchor::LowerRight,
+         false,
+         false,
+         {{180, 240}, {285, 240}, {390, 240}}},
         {"row, reversed", false, TextAnchor::UpperLeft, false, true, {{220, 10}, {115, 10}, {10, 10}}},
         // 480 of room less 10 of spacing: 470 / 3 a slot, each child left in its slot.
-        {"row, expanded", false, TextAnchor::UpperLeft, true, false,
+        {"row, expanded",
+         false,
+         TextAnchor::UpperLeft,
+         true,
+         false,
          {{10, 10}, {10 + 470.0f / 3 + 5, 10}, {10 + 2 * (470.0f / 3 + 5), 10}}},
         {"column, upper left", true, TextAnchor::UpperLeft, false, false, {{10, 10}, {10, 65}, {10, 120}}},
-        {"column, middle center", true, TextAnchor::MiddleCenter, false, false, {{200, 70}, {200, 125}, {200, 180}}},
+        {"column, middle center",
+         true,
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         {{200, 70}, {200, 125}, {200, 180}}},
     };
     for (const Case& c : cases) {
         HorizontalOrVerticalLayoutGroup* g = nullptr;
@@ -70,12 +89,15 @@ TEST_F(LayoutTest, RowsAndColumnsPlaceFixedSizeChildren) {
         AddChildren(3, {100, 50});
         Frame();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(TopLeft(i).x, c.topLefts[static_cast<std::size_t>(i)].x, 1e-3f) << c.name << " child " << i;
-            EXPECT_NEAR(TopLeft(i).y, c.topLefts[static_cast<std::size_t>(i)].y, 1e-3f) << c.name << " child " << i;
+            EXPECT_NEAR(TopLeft(i).x, c.topLefts[static_cast<std::size_t>(i)].x, 1e-3f)
+                << c.name << " child " << i;
+            EXPECT_NEAR(TopLeft(i).y, c.topLefts[static_cast<std::size_t>(i)].y, 1e-3f)
+                << c.name << " child " << i;
             EXPECT_EQ(Size(i), Vector2(100, 50)) << c.name;
         }
         DestroyImmediate(g);
-        for (RectTransform* child : children) DestroyImmediate(child->gameObject());
+        for (RectTransform* child : children)
+            DestroyImmediate(child->gameObject());
         children.clear();
     }
 }
@@ -108,15 +130,35 @@ TEST_F(LayoutTest, GridFillsCellsByItsConstraint) {
     using G = GridLayoutGroup;
     // Five 100 x 100 cells, spacing 10: four fit across 500.
     const Case cases[] = {
-        {"flexible", G::Constraint::Flexible, 0, G::Corner::UpperLeft, G::Axis::Horizontal,
+        {"flexible",
+         G::Constraint::Flexible,
+         0,
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
          {{0, 0}, {110, 0}, {220, 0}, {330, 0}, {0, 110}}},
-        {"two columns", G::Constraint::FixedColumnCount, 2, G::Corner::UpperLeft, G::Axis::Horizontal,
+        {"two columns",
+         G::Constraint::FixedColumnCount,
+         2,
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
          {{0, 0}, {110, 0}, {0, 110}, {110, 110}, {0, 220}}},
-        {"two rows", G::Constraint::FixedRowCount, 2, G::Corner::UpperLeft, G::Axis::Horizontal,
+        {"two rows",
+         G::Constraint::FixedRowCount,
+         2,
+         G::Corner::UpperLeft,
+         G::Axis::Horizontal,
          {{0, 0}, {110, 0}, {220, 0}, {0, 110}, {110, 110}}},
-        {"two rows, column first", G::Constraint::FixedRowCount, 2, G::Corner::UpperLeft, G::Axis::Vertical,
+        {"two rows, column first",
+         G::Constraint::FixedRowCount,
+         2,
+         G::Corner::UpperLeft,
+         G::Axis::Vertical,
          {{0, 0}, {0, 110}, {110, 0}, {110, 110}, {220, 0}}},
-        {"from the upper right", G::Constraint::FixedColumnCount, 2, G::Corner::UpperRight, G::Axis::Horizontal,
+        {"from the upper right",
+         G::Constraint::FixedColumnCount,
+         2,
+         G::Corner::UpperRight,
+         G::Axis::Horizontal,
          {{110, 0}, {0, 0}, {110, 110}, {0, 110}, {110, 220}}},
     };
     for (const Case& c : cases) {
@@ -130,12 +172,15 @@ TEST_F(LayoutTest, GridFillsCellsByItsConstraint) {
         AddChildren(5, {30, 30});
         Frame();
         for (int i = 0; i < 5; ++i) {
-            EXPECT_NEAR(TopLeft(i).x, c.topLefts[static_cast<std::size_t>(i)].x, 1e-3f) << c.name << " child " << i;
-            EXPECT_NEAR(TopLeft(i).y, c.topLefts[static_cast<std::size_t>(i)].y, 1e-3f) << c.name << " child " << i;
+            EXPECT_NEAR(TopLeft(i).x, c.topLefts[static_cast<std::size_t>(i)].x, 1e-3f)
+                << c.name << " child " << i;
+            EXPECT_NEAR(TopLeft(i).y, c.topLefts[static_cast<std::size_t>(i)].y, 1e-3f)
+                << c.name << " child " << i;
             EXPECT_EQ(Size(i), Vector2(100, 100)) << c.name;
         }
         DestroyImmediate(g);
-        for (RectTransform* child : children) DestroyImmediate(child->gameObject());
+        for (RectTransform* child : children)
+            DestroyImmediate(child->gameObject());
         children.clear();
     }
 }

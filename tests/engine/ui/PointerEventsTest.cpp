@@ -71,13 +71,18 @@ TEST_F(PointerEventsTest, ClicksOnlyWhenReleasedOnThePressedButton) {
     const Case cases[] = {
         {"tap", [](Vector2 on, Vector2) { return InputScript().Tap(on); }, 1},
         {"held, then released", [](Vector2 on, Vector2) { return InputScript().Hold(on, 30); }, 1},
-        {"small wobble inside", [](Vector2 on, Vector2) { return InputScript().Drag(on, on + Vector2(30, 10), 3); }, 1},
+        {"small wobble inside",
+         [](Vector2 on, Vector2) { return InputScript().Drag(on, on + Vector2(30, 10), 3); }, 1},
         {"drag off and release", [](Vector2 on, Vector2 off) { return InputScript().Drag(on, off, 4); }, 0},
-        {"drag off and back", [](Vector2 on, Vector2 off) {
+        {"drag off and back",
+         [](Vector2 on, Vector2 off) {
              return InputScript().Press(on).Wait().MoveTo(off).Wait().MoveTo(on).Wait().Release();
-         }, 1},
-        {"pressed elsewhere, released on it", [](Vector2 on, Vector2 off) { return InputScript().Drag(off, on, 4); }, 0},
-        {"mouse click", [](Vector2 on, Vector2) { return InputScript(InputScript::Source::Mouse).Tap(on); }, 1},
+         },
+         1},
+        {"pressed elsewhere, released on it",
+         [](Vector2 on, Vector2 off) { return InputScript().Drag(off, on, 4); }, 0},
+        {"mouse click", [](Vector2 on, Vector2) { return InputScript(InputScript::Source::Mouse).Tap(on); },
+         1},
         {"tap beside it", [](Vector2, Vector2 off) { return InputScript().Tap(off); }, 0},
     };
     for (const Case& c : cases) {
@@ -98,7 +103,8 @@ TEST_F(PointerEventsTest, AButtonThatCannotBeUsedIgnoresClicks) {
          [this] { panel->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }},
         {"button disabled", [this] { button->SetEnabled(false); }},
         {"button inactive", [this] { button->gameObject()->SetActive(false); }},
-        {"covered by a popup", [] {
+        {"covered by a popup",
+         [] {
              Canvas* popup = MakeCanvas("Popup", 10);
              MakeImage("Blocker", popup->transform(), {0, 0}, {1080, 1920});
          }},

@@ -14,7 +14,8 @@ std::vector<std::string> NamesAt(Vector2 point) {
     std::vector<RaycastResult> hits;
     EventSystem::RaycastAll(EventSystem::PointerAt(point), hits);
     std::vector<std::string> names;
-    for (auto& h : hits) names.push_back(h.gameObject->name());
+    for (auto& h : hits)
+        names.push_back(h.gameObject->name());
     return names;
 }
 
@@ -25,7 +26,7 @@ TEST_F(RaycastTest, OrdersHitsTopmostFirst) {
     Canvas* high = MakeCanvas("High", 5);
     Image* back = MakeImage("Back", low->transform(), {0, 0}, {400, 400});
     Image* front = MakeImage("Front", low->transform(), {0, 0}, {200, 200}); // later sibling
-    MakeImage("Child", back->transform(), {0, 0}, {50, 50});                  // child of the earlier one
+    MakeImage("Child", back->transform(), {0, 0}, {50, 50});                 // child of the earlier one
     MakeImage("Popup", high->transform(), {0, 0}, {100, 100});
     (void)front;
     Vector2 centre(540, 960);
@@ -54,7 +55,8 @@ TEST_F(RaycastTest, LeavesOutWhatCannotBeHit) {
         {"object inactive", [](GameObject*, Image* t) { t->gameObject()->SetActive(false); }, {"Panel"}},
         {"parent inactive", [](GameObject* p, Image*) { p->SetActive(false); }, {}},
         {"group lets raycasts through",
-         [](GameObject* p, Image*) { p->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, {}},
+         [](GameObject* p, Image*) { p->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         {}},
         {"a group that ignores its parents still blocks",
          [](GameObject* p, Image* t) {
              p->AddComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -62,16 +64,22 @@ TEST_F(RaycastTest, LeavesOutWhatCannotBeHit) {
          },
          {"Target"}},
         {"not interactable still blocks",
-         [](GameObject* p, Image*) { p->AddComponent<CanvasGroup>()->interactable = false; }, {"Target", "Panel"}},
+         [](GameObject* p, Image*) { p->AddComponent<CanvasGroup>()->interactable = false; },
+         {"Target", "Panel"}},
         {"transparent still blocks",
-         [](GameObject*, Image* t) { t->SetColor(Color(1, 1, 1, 0)); }, {"Target", "Panel"}},
+         [](GameObject*, Image* t) { t->SetColor(Color(1, 1, 1, 0)); },
+         {"Target", "Panel"}},
         {"outside a mask above",
          [](GameObject* p, Image* t) {
              p->AddComponent<RectMask2D>();
              GetRectTransform(t)->SetAnchoredPosition({180, 0}); // half outside the panel
          },
          {}},
-        {"canvas disabled", [](GameObject* p, Image*) { GetRectTransform(p)->root()->gameObject()->GetComponent<Canvas>()->SetEnabled(false); }, {}},
+        {"canvas disabled",
+         [](GameObject* p, Image*) {
+             GetRectTransform(p)->root()->gameObject()->GetComponent<Canvas>()->SetEnabled(false);
+         },
+         {}},
         {"raycaster disabled",
          [](GameObject* p, Image*) {
              GetRectTransform(p)->root()->gameObject()->AddComponent<GraphicRaycaster>()->SetEnabled(false);
@@ -84,7 +92,8 @@ TEST_F(RaycastTest, LeavesOutWhatCannotBeHit) {
         Image* panel = MakeImage("Panel", canvas->transform(), {0, 0}, {300, 300});
         Image* target = MakeImage("Target", panel->transform(), {0, 0}, {100, 100});
         c.change(panel->gameObject(), target);
-        Vector2 point = c.name == std::string("outside a mask above") ? Vector2(540 + 170, 960) : Vector2(540, 960);
+        Vector2 point =
+            c.name == std::string("outside a mask above") ? Vector2(540 + 170, 960) : Vector2(540, 960);
         EXPECT_EQ(NamesAt(point), c.expected) << c.name;
         DestroyImmediate(canvas->gameObject());
     }
@@ -131,7 +140,8 @@ TEST_F(RaycastTest, PointerOverUiByLayer) {
         std::vector<RaycastResult> hits;
         EventSystem::RaycastAll(EventSystem::PointerAt(Vector2(Input::mousePosition())), hits);
         bool any16 = false;
-        for (auto& h : hits) any16 = any16 || h.gameObject->layer() == 16;
+        for (auto& h : hits)
+            any16 = any16 || h.gameObject->layer() == 16;
         EXPECT_EQ(any16, c.onLayer16);
         // The finger driving pointer 0 answers by its own id too.
         ASSERT_EQ(Input::touchCount(), 1);

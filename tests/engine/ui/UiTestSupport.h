@@ -87,7 +87,8 @@ protected:
         std::vector<GameObject*> roots;
         for (Canvas* c : Canvas::AllCanvases())
             if (!c->transform()->parent()) roots.push_back(c->gameObject());
-        for (GameObject* go : roots) DestroyImmediate(go);
+        for (GameObject* go : roots)
+            DestroyImmediate(go);
     }
 
     EventSystem* events = nullptr;

@@ -43,21 +43,27 @@ TEST_F(UiTweensTest, EachReachesItsEndAndDiesWithItsTarget) {
          [&] { return group->alpha() == 0.25f; }, [&]() -> Object* { return group; }},
         {"image fade", [&] { return UiTweens::Fade(image, 0, 0.5f); }, [&] { return image->color().a == 0; },
          [&]() -> Object* { return image; }},
-        {"text fade", [&] { return UiTweens::Fade(text, 0.5f, 0.5f); }, [&] { return text->color().a == 0.5f; },
-         [&]() -> Object* { return text; }},
+        {"text fade", [&] { return UiTweens::Fade(text, 0.5f, 0.5f); },
+         [&] { return text->color().a == 0.5f; }, [&]() -> Object* { return text; }},
         {"graphic colour", [&] { return UiTweens::Color(static_cast<Graphic*>(text), red, 0.5f); },
          [&] { return text->color() == red; }, [&]() -> Object* { return text; }},
-        {"image colour", [&] { return UiTweens::Color(image, red, 0.5f); }, [&] { return image->color() == red; },
-         [&]() -> Object* { return image; }},
+        {"image colour", [&] { return UiTweens::Color(image, red, 0.5f); },
+         [&] { return image->color() == red; }, [&]() -> Object* { return image; }},
         {"fill amount", [&] { return UiTweens::FillAmount(image, 0.75f, 0.5f); },
          [&] { return image->fillAmount() == 0.75f; }, [&]() -> Object* { return image; }},
-        {"anchored position", [&] { return UiTweens::AnchorPos(rect, {30, -40}, 0.5f); },
+        {"anchored position",
+         [&] {
+             return UiTweens::AnchorPos(rect, {30, -40}, 0.5f);
+         },
          [&] { return rect->anchoredPosition() == Vector2(30, -40); }, [&]() -> Object* { return rect; }},
         {"anchored x", [&] { return UiTweens::AnchorPosX(rect, 70, 0.5f); },
          [&] { return rect->anchoredPosition().x == 70; }, [&]() -> Object* { return rect; }},
         {"anchored y", [&] { return UiTweens::AnchorPosY(rect, -70, 0.5f); },
          [&] { return rect->anchoredPosition().y == -70; }, [&]() -> Object* { return rect; }},
-        {"size", [&] { return UiTweens::SizeDelta(rect, {10, 20}, 0.5f); },
+        {"size",
+         [&] {
+             return UiTweens::SizeDelta(rect, {10, 20}, 0.5f);
+         },
          [&] { return rect->sizeDelta() == Vector2(10, 20); }, [&]() -> Object* { return rect; }},
     };
     for (const Case& c : cases) {
