@@ -27,3 +27,4 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Render.h"
+#include "engine/ui/Ui.h"

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiRuntime.h"
 
 #include <filesystem>
 
@@ -27,6 +28,7 @@ void Runtime::Install() {
     installed = true;
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
+    UiRuntime::Install();
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { AnimationSystem::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] {

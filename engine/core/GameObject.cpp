@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 namespace engine {
 
 GameObject* GameObject::Create(std::string name) {
@@ -61,9 +64,37 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner = this;
     c->objectName = objectName;
     Component* raw = c.get();
+    auto* t = dynamic_cast<Transform*>(raw);
+    // A derived transform (a UI rect) takes the place of the plain one.
+    if (t && transformComponent && typeid(*transformComponent) == typeid(Transform) &&
+        typeid(*t) != typeid(Transform)) {
+        ReplaceTransform(std::move(c));
+        return;
+    }
     components.push_back(std::move(c));
-    if (auto* t = dynamic_cast<Transform*>(raw); t && !transformComponent) transformComponent = t;
+    if (t && !transformComponent) transformComponent = t;
     Engine::Get().Attached(raw);
+}
+
+void GameObject::ReplaceTransform(std::unique_ptr<Component> c) {
+    auto* next = static_cast<Transform*>(c.get());
+    Transform* old = transformComponent;
+    next->localPos = old->localPos;
+    next->localRot = old->localRot;
+    next->localScl = old->localScl;
+    next->parentTransform = old->parentTransform;
+    next->children = std::move(old->children);
+    old->children.clear();
+    for (Transform* child : next->children) child->parentTransform = next;
+    if (Transform* p = next->parentTransform) std::replace(p->children.begin(), p->children.end(), old, next);
+    next->changeStamp = old->changeStamp;
+    next->MarkChanged();
+    transformComponent = next;
+    for (auto& slot : components)
+        if (slot.get() == old) {
+            slot = std::move(c); // the plain transform goes; weak references to it read null
+            break;
+        }
 }
 
 } // namespace engine

@@ -37,6 +37,8 @@ public:
 
     Scene* scene() const;
 
+    // A component derived from Transform (a UI rect) added to an object that has a plain Transform
+    // takes its place: pose, parent, children and sibling slot carry over, and the plain one is dropped.
     template <class T> T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>();
@@ -70,6 +72,7 @@ private:
     friend class SceneManager;
     GameObject() = default;
     void Attach(std::unique_ptr<Component> c);
+    void ReplaceTransform(std::unique_ptr<Component> c);
 
     std::string objectTag = "Untagged";
     int objectLayer = 0;

@@ -8,7 +8,6 @@
 #include <vector>
 
 using namespace engine;
-using inputtest::Button;
 using inputtest::Key;
 using inputtest::Touches;
 
@@ -54,7 +53,7 @@ TEST_F(InputScriptTest, DragPressesMovesAndReleasesFrameByFrame) {
         for (std::size_t f = 0; f < c.frames.size(); ++f) {
             Frame();
             const PointerFrame& want = c.frames[f];
-            EXPECT_EQ(Button(0), want.button0) << "frame " << f;
+            EXPECT_EQ(inputtest::Button(0), want.button0) << "frame " << f;
             EXPECT_EQ(Input::mousePosition(), want.position) << "frame " << f;
             bool touch = c.source == InputScript::Source::Touch;
             EXPECT_EQ(Touches(), touch ? want.touches : "") << "frame " << f;
@@ -75,7 +74,7 @@ TEST_F(InputScriptTest, GesturesFollowOneAnotherAndStepsShareTheCursorFrame) {
     std::vector<std::string> seen;
     for (int f = 0; f < script.Length(); ++f) {
         Frame();
-        seen.push_back(Button(0) + "|" + Key(KeyCode::Space));
+        seen.push_back(inputtest::Button(0) + "|" + Key(KeyCode::Space));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"DH|", "U|", "|", "|", "DH|", "H|", "H|", "U|", "|DH", "|H",
                                               "|U", "|"}));

@@ -10,7 +10,6 @@
 #include <vector>
 
 using namespace engine;
-using inputtest::Button;
 using inputtest::Key;
 
 namespace {
@@ -29,15 +28,15 @@ const Vector2 kAt(40, 60);
 const std::vector<Control>& Controls() {
     static const std::vector<Control> controls = {
         {"key A", [](bool d) { InputEvents::Key(KeyCode::A, d); }, [] { return Key(KeyCode::A); }},
-        {"right button", [](bool d) { InputEvents::MouseButton(1, d, kAt); }, [] { return Button(1); }},
-        {"left button", [](bool d) { InputEvents::MouseButton(0, d, kAt); }, [] { return Button(0); }},
+        {"right button", [](bool d) { InputEvents::MouseButton(1, d, kAt); }, [] { return inputtest::Button(1); }},
+        {"left button", [](bool d) { InputEvents::MouseButton(0, d, kAt); }, [] { return inputtest::Button(0); }},
         {"left button read as Mouse0", [](bool d) { InputEvents::MouseButton(0, d, kAt); },
          [] { return Key(KeyCode::Mouse0); }},
         {"Mouse2 key fed as a key", [](bool d) { InputEvents::Key(KeyCode::Mouse2, d); },
-         [] { return Button(2); }},
+         [] { return inputtest::Button(2); }},
         {"finger read as pointer 0",
          [](bool d) { d ? InputEvents::PointerDown(7, kAt) : InputEvents::PointerUp(7, kAt); },
-         [] { return Button(0); }},
+         [] { return inputtest::Button(0); }},
     };
     return controls;
 }
@@ -105,7 +104,7 @@ TEST_F(InputTest, ButtonPositionsApplyWithTheirPressAndRelease) {
     EXPECT_EQ(Input::mousePosition(), Vector3(100, 200, 0));
     Frame();
     EXPECT_EQ(Input::mousePosition(), Vector3(300, 400, 0));
-    EXPECT_EQ(Button(0), "U");
+    EXPECT_EQ(inputtest::Button(0), "U");
 }
 
 class UpdateReader : public Behaviour {
@@ -113,7 +112,7 @@ public:
     std::vector<std::string> seen;
 
 protected:
-    void Update() override { seen.push_back(Key(KeyCode::Space) + "|" + Button(0)); }
+    void Update() override { seen.push_back(Key(KeyCode::Space) + "|" + inputtest::Button(0)); }
 };
 
 TEST_F(InputTest, BehavioursSeeTheStateInTheirUpdate) {
@@ -173,8 +172,8 @@ TEST_F(InputTest, ReleaseAllLetsGoOfEverythingHeld) {
     InputEvents::ReleaseAll();
     Frame();
     EXPECT_EQ(Key(KeyCode::W), "U");
-    EXPECT_EQ(Button(1), "U");
-    EXPECT_EQ(Button(0), "U");
+    EXPECT_EQ(inputtest::Button(1), "U");
+    EXPECT_EQ(inputtest::Button(0), "U");
     EXPECT_EQ(inputtest::Touches(), "1:Canceled@10,10 2:Canceled@20,20");
     Frame();
     EXPECT_FALSE(Input::anyKey());

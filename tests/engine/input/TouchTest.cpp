@@ -10,7 +10,6 @@
 #include <vector>
 
 using namespace engine;
-using inputtest::Button;
 using inputtest::Touches;
 
 namespace {
@@ -135,7 +134,7 @@ TEST_F(TouchTest, TheFirstFingerDrivesPointerZeroUntilItLifts) {
         rows[f].feed();
         Frame();
         EXPECT_EQ(Touches(), rows[f].touches) << "frame " << f;
-        EXPECT_EQ(Button(0), rows[f].button0) << "frame " << f;
+        EXPECT_EQ(inputtest::Button(0), rows[f].button0) << "frame " << f;
         EXPECT_EQ(Input::mousePosition(), rows[f].position) << "frame " << f;
         EXPECT_EQ(Input::mousePositionDelta(), rows[f].delta) << "frame " << f;
     }
@@ -148,10 +147,10 @@ TEST_F(TouchTest, AHandOverInOneFrameStillReleasesAndPressesPointerZero) {
     InputEvents::PointerUp(1, {100, 100});
     InputEvents::PointerDown(2, {400, 400});
     Frame();
-    EXPECT_EQ(Button(0), "U");
+    EXPECT_EQ(inputtest::Button(0), "U");
     EXPECT_EQ(Touches(), "1:Ended@100,100");
     Frame();
-    EXPECT_EQ(Button(0), "DH");
+    EXPECT_EQ(inputtest::Button(0), "DH");
     EXPECT_EQ(Touches(), "2:Began@400,400");
     EXPECT_EQ(Input::mousePosition(), Vector3(400, 400, 0));
 }
@@ -162,7 +161,7 @@ TEST_F(TouchTest, ACanceledTouchReleasesPointerZero) {
     InputEvents::PointerCancel(4);
     Frame();
     EXPECT_EQ(Touches(), "4:Canceled@50,60");
-    EXPECT_EQ(Button(0), "U");
+    EXPECT_EQ(inputtest::Button(0), "U");
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
 }
@@ -228,7 +227,7 @@ TEST_F(TouchTest, TheMouseMakesATouchOnlyWhenSimulating) {
             if (f == 3) InputEvents::MouseButton(0, false, {30, 25});
             Frame();
             EXPECT_EQ(Touches(), simulate ? expected[f] : "") << "frame " << f;
-            EXPECT_EQ(Button(0), button0[f]) << "frame " << f;
+            EXPECT_EQ(inputtest::Button(0), button0[f]) << "frame " << f;
         }
     }
 }
