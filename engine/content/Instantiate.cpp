@@ -183,7 +183,7 @@ GameObject* Clone(GameObject* original, const Placement& placement, CopyMap& map
             p.header.parent = index.at(t->parent()->gameObject());
         }
         for (const auto& c : go->AllComponents()) {
-            if (c.get() == t) continue;
+            if (c.get() == t && typeid(*t) == typeid(Transform)) continue; // the header carries a plain pose
             std::unique_ptr<Component> copy = ComponentRegistry::Create(c->TypeName());
             if (!copy || typeid(*copy) != typeid(*c))
                 return fail(fmt::format("a component of '{}' has no registered type (COMPONENT_TYPE and "
@@ -220,7 +220,7 @@ GameObject* Clone(GameObject* original, const Placement& placement, CopyMap& map
     std::vector<GameObject*> made = CreateObjects(plan, SceneFor(placement), placement.parent);
     for (std::size_t i = 0; i < made.size(); ++i) {
         map.copies[originals[i]] = made[i];
-        map.copies[originals[i]->transform()] = made[i]->transform();
+        map.copies.emplace(originals[i]->transform(), made[i]->transform()); // a copied rect keeps its entry
     }
     for (PlannedObject& p : plan.objects)
         for (auto& component : p.components) {

@@ -1,0 +1,33 @@
+#include "EngineFixture.h"
+#include "UiTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class UiCloneTest : public EngineTest {};
+
+TEST_F(UiCloneTest, CopyOfALiveWidgetKeepsItsRectAndButton) {
+    GameObject* canvasObject = CreateUIObject("Canvas", nullptr);
+    canvasObject->AddComponent<Canvas>();
+    GameObject* item = CreateUIObject("Item", canvasObject->transform());
+    auto* rect = GetRectTransform(item);
+    rect->SetSizeDelta(Vector2(120, 40));
+    rect->SetAnchoredPosition(Vector2(10, 20));
+    item->AddComponent<Image>();
+    auto* button = item->AddComponent<Button>();
+    button->SetTargetGraphic(item->GetComponent<Image>());
+
+    GameObject* copy = Instantiate(item, canvasObject->transform());
+    ASSERT_NE(copy, nullptr);
+    auto* copyRect = dynamic_cast<RectTransform*>(copy->transform());
+    ASSERT_NE(copyRect, nullptr);
+    EXPECT_EQ(copyRect->sizeDelta(), Vector2(120, 40));
+    EXPECT_EQ(copyRect->anchoredPosition(), Vector2(10, 20));
+    auto* copyButton = copy->GetComponent<Button>();
+    ASSERT_NE(copyButton, nullptr);
+    // The copy's button points at the copy's image, not the original's.
+    EXPECT_EQ(copyButton->targetGraphic(), copy->GetComponent<Image>());
+}
+
+} // namespace
