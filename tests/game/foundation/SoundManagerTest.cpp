@@ -61,7 +61,8 @@ protected:
     // Runs frames until `seconds` of game time have passed at the current time scale.
     void GameSeconds(float seconds, float gameStep = 0.02f) {
         const double end = Time::timeAsDouble + seconds;
-        while (Time::timeAsDouble + 1e-9 < end) Frame(gameStep / Time::timeScale);
+        while (Time::timeAsDouble + 1e-4 < end) // float steps: stop within a step of the end
+            Frame(gameStep / Time::timeScale);
     }
 
     ObjectPooler* pooler = nullptr;
