@@ -77,6 +77,11 @@ struct ScaleCase {
     float expectedVolume;
 };
 
+std::string ScaleName(const ::testing::TestParamInfo<ScaleCase>& info) {
+    const char* names[] = {"Scale1FxAbsent", "Scale025Fx05", "Scale0Fx03"};
+    return names[info.index];
+}
+
 class SoundAtTimeScale : public SoundManagerTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(SoundAtTimeScale, PlaysAtTheEffectVolumeAndReturnsAfterTheClipsGameTime) {
@@ -120,7 +125,8 @@ TEST_P(SoundAtTimeScale, PlaysAtTheEffectVolumeAndReturnsAfterTheClipsGameTime) 
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, SoundAtTimeScale,
                          ::testing::Values(ScaleCase{1.0f, std::nullopt, 1.0f}, ScaleCase{0.25f, 0.5f, 0.5f},
-                                           ScaleCase{0.0f, 0.3f, 0.3f}));
+                                           ScaleCase{0.0f, 0.3f, 0.3f}),
+                         ScaleName);
 
 TEST_F(SoundManagerTest, EffectVolumeZeroSpawnsNothingAndTheNextWriteAppliesAtOnce) {
     AudioClip* clip = Clip("Zap", 0.4f);
@@ -246,6 +252,11 @@ struct VibrationCase {
     bool vibrates;
 };
 
+std::string VibrationName(const ::testing::TestParamInfo<VibrationCase>& info) {
+    const char* names[] = {"Absent", "One", "Zero", "Half", "NearlyOne", "Two"};
+    return names[info.index];
+}
+
 class Vibration : public SoundManagerTest, public ::testing::WithParamInterface<VibrationCase> {};
 
 TEST_P(Vibration, OnlyExactlyOneVibrates) {
@@ -264,7 +275,8 @@ TEST_P(Vibration, OnlyExactlyOneVibrates) {
 INSTANTIATE_TEST_SUITE_P(Values, Vibration,
                          ::testing::Values(VibrationCase{std::nullopt, true}, VibrationCase{1.0f, true},
                                            VibrationCase{0.0f, false}, VibrationCase{0.5f, false},
-                                           VibrationCase{0.999f, false}, VibrationCase{2.0f, false}));
+                                           VibrationCase{0.999f, false}, VibrationCase{2.0f, false}),
+                         VibrationName);
 
 TEST_F(SoundManagerTest, MusicStartsOnceAndASecondStartFadesTheVolumeIn) {
     PlayerPrefs::SetFloat("BGMusic_Vol", 0.8f);
