@@ -1,0 +1,3 @@
+#include "game/flow/GameManager.h"
+
+REGISTER_COMPONENT(GameManager);
