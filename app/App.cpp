@@ -6,6 +6,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
+#include "platform/profile/DeviceProfile.h"
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -39,6 +40,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     cli.add_flag("--realtime", o.realtime, "headless, paced to real time");
     cli.add_option("--clock", o.clock, "the UTC time at frame 0, ISO 8601");
     cli.add_option("--secure-key-file", o.secureKeyFile, "the enciphered store's key file");
+    cli.add_option("--profile", o.profile, "JSON laid over content/config/device_default.json");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
@@ -77,6 +79,11 @@ int Run(int argc, char** argv) {
         }
         // A time without a zone is taken as UTC.
         Clock::SetStart(DateTime::FromTicks(start.Ticks(), DateTimeKind::Utc));
+    }
+
+    if (!platform::DeviceProfile::Load(o.profile, &error)) {
+        std::fprintf(stderr, "game: --profile: %s\n", error.c_str());
+        return 2;
     }
 
     DataFolder::Set(o.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(o.dataDir));

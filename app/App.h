@@ -15,6 +15,7 @@ struct Options {
     bool realtime = false;
     std::string clock;
     std::string secureKeyFile;
+    std::string profile;
 };
 
 // Exit codes: 0 done, 1 the run failed, 2 bad arguments or an unreadable input file.

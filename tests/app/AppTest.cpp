@@ -49,6 +49,7 @@ TEST(AppTest, ExitCodes) {
         {"--frames -1", 2, "frames"},
         {"--clock yesterday", 2, "--clock"},
         {"--frames 1 --secure-key-file /nonexistent/key", 2, "key"},
+        {"--frames 1 --profile /nonexistent/profile.json", 2, "--profile"},
     };
     for (const auto& c : cases) {
         testsupport::TempDir data;
