@@ -1,6 +1,6 @@
 #pragma once
 // Convenience operations on UI rectangles, scroll views and animators. A null argument is logged and
-// does nothing (or answers false / 0 / null).
+// does nothing (or answers false / 0); GetAnimationClip answers null.
 #include "game/Common.h"
 
 #include <functional>
