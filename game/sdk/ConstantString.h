@@ -13,3 +13,10 @@ struct ConstantString {
     static constexpr const char* lose_placement = "lose_placement";
     static constexpr const char* win_placement = "win_placement";
 };
+
+// Product ids of the three remove-ads offers.
+struct ProduckID {
+    static constexpr const char* NOADS = "no_ads";
+    static constexpr const char* NOADSPACK = "no_ads_pack";
+    static constexpr const char* NOADSVIP = "no_ads_bundle";
+};

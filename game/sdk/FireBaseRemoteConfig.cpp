@@ -31,30 +31,33 @@ std::string Trimmed(const std::string& text) {
     return begin < end ? std::string(begin, end) : std::string();
 }
 
-// Whole text, surrounding blanks and a leading '+' allowed.
+// Whole text, surrounding blanks and one leading sign allowed.
 template <class T> std::optional<T> ParseNumber(const std::string& text) {
     std::string t = Trimmed(text);
     const char* first = t.data();
     const char* last = first + t.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last || *first == '+' || (*first == '-' && first + 1 != last && first[1] == '+'))
-        return std::nullopt;
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-') return std::nullopt;
+    }
     T value{};
     auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last) return std::nullopt;
+    if (first == last || ec != std::errc() || ptr != last) return std::nullopt;
     return value;
 }
 
 } // namespace
 
-bool FireBaseRemoteConfig::Available(const std::string& key) {
-    if (!_isInitSuccess) return false;
+// The value when available; a service fault is logged and reads as unavailable.
+std::optional<platform::ConfigValue> FireBaseRemoteConfig::Read(const std::string& key) {
+    if (!_isInitSuccess) return std::nullopt;
     try {
         auto keys = Service().Keys();
-        return std::find(keys.begin(), keys.end(), key) != keys.end();
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) return std::nullopt;
+        return Service().GetValue(key);
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("remote config keys: ") + e.what());
-        return false;
+        engine::Log::Error("[FireBaseRemoteConfig] " + key + ": " + e.what());
+        return std::nullopt;
     }
 }
 
@@ -75,7 +78,8 @@ void FireBaseRemoteConfig::FetchComplete(const platform::ServiceTaskResult& task
         switch (info.Status) {
         case platform::LastFetchStatus::Success:
             Service().ActivateAsync([info] {
-                engine::Log::Info("Remote data loaded and ready (last fetch time )" + info.FetchTime.ToIso8601());
+                engine::Log::Info("Remote data loaded and ready (last fetch time )" +
+                                  info.FetchTime.ToIso8601());
                 OpenValues();
             });
             return;
@@ -115,39 +119,42 @@ void FireBaseRemoteConfig::OnMessageReceived(const std::string& from) {
 }
 
 int FireBaseRemoteConfig::GetIntConfig(const std::string& key, int defaultValue) {
-    if (!Available(key)) return defaultValue;
-    return ParseNumber<std::int32_t>(Service().GetValue(key).StringValue()).value_or(defaultValue);
+    auto value = Read(key);
+    if (!value) return defaultValue;
+    return ParseNumber<std::int32_t>(value->StringValue()).value_or(defaultValue);
 }
 
 float FireBaseRemoteConfig::GetFloatConfig(const std::string& key, float defaultValue) {
-    if (!Available(key)) return defaultValue;
-    return ParseNumber<float>(Service().GetValue(key).StringValue()).value_or(defaultValue);
+    auto value = Read(key);
+    if (!value) return defaultValue;
+    return ParseNumber<float>(value->StringValue()).value_or(defaultValue);
 }
 
 std::string FireBaseRemoteConfig::GetStringConfig(const std::string& key, const std::string& defaultValue) {
-    if (!Available(key)) return defaultValue;
-    return Service().GetValue(key).StringValue();
+    auto value = Read(key);
+    return value ? value->StringValue() : defaultValue;
 }
 
 bool FireBaseRemoteConfig::GetBoolConfig(const std::string& key, bool defaultValue) {
-    if (!Available(key)) return defaultValue;
-    return Service().GetValue(key).BooleanValue();
+    auto value = Read(key);
+    return value ? value->BooleanValue() : defaultValue;
 }
 
 long FireBaseRemoteConfig::GetLongConfig(const std::string& key, long defaultValue) {
-    if (!Available(key)) return defaultValue;
-    return Service().GetValue(key).LongValue();
+    auto value = Read(key);
+    return value ? value->LongValue() : defaultValue;
 }
 
 double FireBaseRemoteConfig::GetDoubleConfig(const std::string& key, double defaultValue) {
-    if (!Available(key)) return defaultValue;
-    return Service().GetValue(key).DoubleValue();
+    auto value = Read(key);
+    return value ? value->DoubleValue() : defaultValue;
 }
 
 bool FireBaseRemoteConfig::CanGetConfig(const std::string& key, std::string& value) {
     value.clear();
-    if (!Available(key)) return false;
-    value = Service().GetValue(key).StringValue();
+    auto read = Read(key);
+    if (!read) return false;
+    value = read->StringValue();
     return !value.empty();
 }
 

@@ -4,6 +4,7 @@
 // hold, the caller's default is the answer.
 #include "platform/analytics/AnalyticsService.h"
 
+#include <optional>
 #include <string>
 
 namespace Kestro::SDK {
@@ -39,7 +40,7 @@ public:
     static void Reset() { _isInitSuccess = false; }
 
 private:
-    static bool Available(const std::string& key);
+    static std::optional<platform::ConfigValue> Read(const std::string& key);
     static void OpenValues();
     static inline bool _isInitSuccess = false;
 };

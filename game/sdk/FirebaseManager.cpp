@@ -16,15 +16,16 @@ REGISTER_COMPONENT(FirebaseManager);
 void FirebaseManager::InitInfo() {
     try {
         Ref<FirebaseManager> self(this);
-        platform::AnalyticsService::Instance().CheckAndFixDependencies([self](platform::DependencyStatus status) {
-            if (!self) return;
-            if (status == platform::DependencyStatus::Available) {
-                self->firebaseReady = VerifyFirebase::Done;
-            } else {
-                self->firebaseReady = VerifyFirebase::Error;
-                engine::Log::Error("firebase Ready  Error");
-            }
-        });
+        platform::AnalyticsService::Instance().CheckAndFixDependencies(
+            [self](platform::DependencyStatus status) {
+                if (!self) return;
+                if (status == platform::DependencyStatus::Available) {
+                    self->firebaseReady = VerifyFirebase::Done;
+                } else {
+                    self->firebaseReady = VerifyFirebase::Error;
+                    engine::Log::Error("firebase Ready  Error");
+                }
+            });
     } catch (const std::exception& e) {
         firebaseReady = VerifyFirebase::Error;
         engine::Log::Error(std::string("firebase Ready Error: ") + e.what());

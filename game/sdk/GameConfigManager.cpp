@@ -9,9 +9,7 @@ namespace Kestro::Manager {
 using Kestro::SDK::FireBaseRemoteConfig;
 
 namespace {
-const engine::StaticReset resetGameConfig([] {
-    GameConfigManager::Reset();
-});
+const engine::StaticReset resetGameConfig([] { GameConfigManager::Reset(); });
 } // namespace
 
 GameConfigManager& GameConfigManager::Instance() {

@@ -42,7 +42,8 @@ public:
     static inline int CONFIG_START_LEVEL_LOOP = 1;
     static inline int CONFIG_END_LEVEL_LOOP = 1;
 
-    static constexpr const char* kDefaultShowRateLevel = R"({"IsOn":true,"IndexMap":4,"QuantityLevelReset":10})";
+    static constexpr const char* kDefaultShowRateLevel =
+        R"({"IsOn":true,"IndexMap":4,"QuantityLevelReset":10})";
     static constexpr const char* kDefaultUnlockBooster =
         R"({"IndexLevelBooster1":0,"IndexLevelBooster2":0,"IndexLevelBooster3":0,"IndexLevelBooster4":0})";
     static constexpr const char* kDefaultBuyBooster =

@@ -139,61 +139,64 @@ std::filesystem::path LocalAnalyticsService::LogFile() {
 }
 
 int LocalAnalyticsService::Count(AnalyticsCall::Kind kind) const {
-    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [kind](const AnalyticsCall& c) {
-        return c.kind == kind;
-    }));
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [kind](const AnalyticsCall& c) { return c.kind == kind; }));
 }
 
 void LocalAnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
     calls.push_back({AnalyticsCall::Kind::CheckDependencies});
     std::string mode = DeviceProfile::Value<std::string>("analytics/dependency", "available");
     if (mode == "never" || !done) return;
-    DependencyStatus status = mode == "available" ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+    DependencyStatus status =
+        mode == "available" ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
     AnalyticsService::AfterFrames(LatencyFrames(), [done = std::move(done), status] { done(status); });
 }
 
-void LocalAnalyticsService::FetchAsync(double cacheExpirationSeconds, std::function<void(ServiceTaskResult)> done) {
+void LocalAnalyticsService::FetchAsync(double cacheExpirationSeconds,
+                                       std::function<void(ServiceTaskResult)> done) {
     calls.push_back({AnalyticsCall::Kind::Fetch, {}, cacheExpirationSeconds});
     std::string outcome = DeviceProfile::Value<std::string>("analytics/fetch", "completed");
-    AnalyticsService::AfterFrames(LatencyFrames(), [this, alive = std::weak_ptr<int>(life), outcome, done = std::move(done)] {
-        if (alive.expired()) return;
-        ServiceTaskResult result;
-        engine::DateTime now = engine::Clock::UtcNow();
-        if (outcome == "completed") {
-            fetched = RemoteValues::Get();
-            hasFetched = true;
-            info.Status = LastFetchStatus::Success;
-            info.FetchTime = now;
-        } else if (outcome == "cancelled") {
-            result.IsCanceled = true;
-            info.Status = LastFetchStatus::Failure;
-            info.FailureReason = FetchFailureReason::Unknown;
-        } else if (outcome == "throttled") {
-            result.IsFaulted = true;
-            info.Status = LastFetchStatus::Failure;
-            info.FailureReason = FetchFailureReason::Throttled;
-            info.ThrottledEndTime = now.AddSeconds(3600);
-        } else if (outcome == "pending") {
-            info.Status = LastFetchStatus::Pending;
-        } else {
-            result.IsFaulted = true;
-            info.Status = LastFetchStatus::Failure;
-            info.FailureReason = FetchFailureReason::Error;
-        }
-        if (done) done(result);
-    });
+    AnalyticsService::AfterFrames(LatencyFrames(),
+                                  [this, alive = std::weak_ptr<int>(life), outcome, done = std::move(done)] {
+                                      if (alive.expired()) return;
+                                      ServiceTaskResult result;
+                                      engine::DateTime now = engine::Clock::UtcNow();
+                                      if (outcome == "completed") {
+                                          fetched = RemoteValues::Get();
+                                          hasFetched = true;
+                                          info.Status = LastFetchStatus::Success;
+                                          info.FetchTime = now;
+                                      } else if (outcome == "cancelled") {
+                                          result.IsCanceled = true;
+                                          info.Status = LastFetchStatus::Failure;
+                                          info.FailureReason = FetchFailureReason::Unknown;
+                                      } else if (outcome == "throttled") {
+                                          result.IsFaulted = true;
+                                          info.Status = LastFetchStatus::Failure;
+                                          info.FailureReason = FetchFailureReason::Throttled;
+                                          info.ThrottledEndTime = now.AddSeconds(3600);
+                                      } else if (outcome == "pending") {
+                                          info.Status = LastFetchStatus::Pending;
+                                      } else {
+                                          result.IsFaulted = true;
+                                          info.Status = LastFetchStatus::Failure;
+                                          info.FailureReason = FetchFailureReason::Error;
+                                      }
+                                      if (done) done(result);
+                                  });
 }
 
 void LocalAnalyticsService::ActivateAsync(std::function<void()> done) {
     calls.push_back({AnalyticsCall::Kind::Activate});
-    AnalyticsService::AfterFrames(LatencyFrames(), [this, alive = std::weak_ptr<int>(life), done = std::move(done)] {
-        if (alive.expired()) return;
-        if (hasFetched) {
-            active = fetched;
-            hasFetched = false;
-        }
-        if (done) done();
-    });
+    AnalyticsService::AfterFrames(LatencyFrames(),
+                                  [this, alive = std::weak_ptr<int>(life), done = std::move(done)] {
+                                      if (alive.expired()) return;
+                                      if (hasFetched) {
+                                          active = fetched;
+                                          hasFetched = false;
+                                      }
+                                      if (done) done();
+                                  });
 }
 
 std::vector<std::string> LocalAnalyticsService::Keys() const {
@@ -211,7 +214,8 @@ ConfigValue LocalAnalyticsService::GetValue(const std::string& key) const {
 engine::Task<std::string> LocalAnalyticsService::GetAnalyticsInstanceIdAsync() {
     calls.push_back({AnalyticsCall::Kind::InstanceId});
     engine::TaskSource<std::string> source;
-    AnalyticsService::AfterFrames(LatencyFrames(), [source]() mutable { source.SetResult(std::string("local-instance-1")); });
+    AnalyticsService::AfterFrames(LatencyFrames(),
+                                  [source]() mutable { source.SetResult(std::string("local-instance-1")); });
     return source.GetTask();
 }
 

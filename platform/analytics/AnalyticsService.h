@@ -114,8 +114,8 @@ struct AnalyticsCall {
         SubscribeMessaging
     };
     Kind kind = Kind::CheckDependencies;
-    std::string name;    // event or user property name
-    AnalyticsJson data;  // parameters, value, revenue record, cache age, collection flag
+    std::string name;   // event or user property name
+    AnalyticsJson data; // parameters, value, revenue record, cache age, collection flag
 };
 
 class LocalAnalyticsService : public IAnalyticsService {

@@ -1,10 +1,10 @@
 // Tuning values: built-in defaults until remote values are available, remote overrides after, defaults
 // again for unparsable numbers.
+#include "game/sdk/GameConfigManager.h"
 #include "EngineFixture.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/sdk/ConstantString.h"
 #include "game/sdk/FireBaseRemoteConfig.h"
-#include "game/sdk/GameConfigManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 using namespace Kestro::SDK;
@@ -29,7 +30,9 @@ protected:
         EngineTest::SetUp();
         platform::DeviceProfile::Overlay({{"analytics", {{"latency_frames", kLatency}}}});
     }
-    void UseFetch(const char* outcome) { platform::DeviceProfile::Overlay({{"analytics", {{"fetch", outcome}}}}); }
+    void UseFetch(const char* outcome) {
+        platform::DeviceProfile::Overlay({{"analytics", {{"fetch", outcome}}}});
+    }
     platform::LocalAnalyticsService& Local() { return *platform::AnalyticsService::Local(); }
     // Fetches and runs frames until the values are open.
     void FetchAndWait() {
@@ -52,17 +55,35 @@ TEST_F(RemoteConfigTest, GettersAnswerDefaultsUntilAvailableThenTheRemoteReading
                                      {"reward_config_json", R"([{"id":1}])"},
                                      {"empty_text", ""},
                                      {"far", "12345678901"},
-                                     {"ratio", "0.25"}});
+                                     {"ratio", "0.25"},
+                                     {"signed", " +7 "},
+                                     {"two_signs", "+-7"}});
     using Getter = std::function<std::string()>;
-    auto I = [](const char* k, int d) { return [=] { return std::to_string(FireBaseRemoteConfig::GetIntConfig(k, d)); }; };
-    auto F = [](const char* k, float d) {
-        return [=] { std::ostringstream o; o << FireBaseRemoteConfig::GetFloatConfig(k, d); return o.str(); };
+    auto I = [](const char* k, int d) {
+        return [=] { return std::to_string(FireBaseRemoteConfig::GetIntConfig(k, d)); };
     };
-    auto S = [](const char* k, const char* d) { return [=] { return FireBaseRemoteConfig::GetStringConfig(k, d); }; };
-    auto B = [](const char* k, bool d) { return [=] { return std::string(FireBaseRemoteConfig::GetBoolConfig(k, d) ? "T" : "F"); }; };
-    auto L = [](const char* k, long d) { return [=] { return std::to_string(FireBaseRemoteConfig::GetLongConfig(k, d)); }; };
+    auto F = [](const char* k, float d) {
+        return [=] {
+            std::ostringstream o;
+            o << FireBaseRemoteConfig::GetFloatConfig(k, d);
+            return o.str();
+        };
+    };
+    auto S = [](const char* k, const char* d) {
+        return [=] { return FireBaseRemoteConfig::GetStringConfig(k, d); };
+    };
+    auto B = [](const char* k, bool d) {
+        return [=] { return std::string(FireBaseRemoteConfig::GetBoolConfig(k, d) ? "T" : "F"); };
+    };
+    auto L = [](const char* k, long d) {
+        return [=] { return std::to_string(FireBaseRemoteConfig::GetLongConfig(k, d)); };
+    };
     auto D = [](const char* k, double d) {
-        return [=] { std::ostringstream o; o << FireBaseRemoteConfig::GetDoubleConfig(k, d); return o.str(); };
+        return [=] {
+            std::ostringstream o;
+            o << FireBaseRemoteConfig::GetDoubleConfig(k, d);
+            return o.str();
+        };
     };
     struct Case {
         const char* what;
@@ -75,6 +96,8 @@ TEST_F(RemoteConfigTest, GettersAnswerDefaultsUntilAvailableThenTheRemoteReading
         {"int from a JSON number", I("coin_revive", 800), "800", "500"},
         {"int beyond 32 bits", I("big", 7), "7", "7"},
         {"int absent", I("coin_win", 50), "50", "50"},
+        {"int with blanks and a sign", I("signed", 1), "1", "7"},
+        {"int with two signs", I("two_signs", 1), "1", "1"},
         {"float with a point", F("delay_start_level", 0.5f), "0.5", "1.5"},
         {"float with a comma", F("bad_float", 0.5f), "0.5", "0.5"},
         {"bool true", B("skip_native_ads", false), "F", "T"},
@@ -112,7 +135,8 @@ TEST_F(RemoteConfigTest, SuccessfulFetchOpensValuesOnlyAfterActivation) {
         if (!FireBaseRemoteConfig::IsInitSuccess()) continue;
         ++framesOpen;
         EXPECT_EQ(Local().Count(AnalyticsCall::Kind::Activate), 1);
-        EXPECT_EQ(FireBaseRemoteConfig::GetIntConfig("coin_revive", 800), 500) << "open before activation, frame " << i;
+        EXPECT_EQ(FireBaseRemoteConfig::GetIntConfig("coin_revive", 800), 500)
+            << "open before activation, frame " << i;
     }
     EXPECT_GT(framesOpen, 0);
 }
@@ -125,7 +149,8 @@ TEST_F(RemoteConfigTest, EveryFetchOutcomeOpensTheValuesOnTheMainThread) {
         int expectedCoin;       // the fetched 500 or the earlier activated 600
     };
     const Case cases[] = {
-        {"completed", "Fetch completed successfully!", "Remote data loaded and ready (last fetch time )", 500},
+        {"completed", "Fetch completed successfully!", "Remote data loaded and ready (last fetch time )",
+         500},
         {"cancelled", "Fetch canceled.", nullptr, 600},
         {"faulted", "Fetch encountered an error.", "Fetch failed for unknown reason", 600},
         {"throttled", "Fetch encountered an error.", "Fetch throttled until 2026-01-01T13:00:0", 600},
@@ -135,7 +160,8 @@ TEST_F(RemoteConfigTest, EveryFetchOutcomeOpensTheValuesOnTheMainThread) {
         SCOPED_TRACE(c.outcome);
         engine::Engine::Reset();
         engine::Runtime::UseDataFolder(dataDir.Path());
-        platform::DeviceProfile::Overlay({{"analytics", {{"latency_frames", kLatency}, {"fetch", c.outcome}}}});
+        platform::DeviceProfile::Overlay(
+            {{"analytics", {{"latency_frames", kLatency}, {"fetch", c.outcome}}}});
         platform::RemoteValues::Overlay({{"coin_revive", 500}});
         Local().SetActiveValues({{"coin_revive", 600}});
         DebugCustom::SetLogBug(true);
@@ -161,6 +187,21 @@ TEST_F(RemoteConfigTest, EveryFetchOutcomeOpensTheValuesOnTheMainThread) {
         Frames(10);
         EXPECT_EQ(heard, 1);
     }
+}
+
+TEST_F(RemoteConfigTest, AFaultingServiceReadsAsTheDefault) {
+    struct Faulting : platform::LocalAnalyticsService {
+        platform::ConfigValue GetValue(const std::string&) const override {
+            throw std::runtime_error("broken");
+        }
+    };
+    platform::AnalyticsService::Install(std::make_unique<Faulting>());
+    platform::RemoteValues::Overlay({{"coin_revive", 500}});
+    FetchAndWait();
+    engine::LogCapture log;
+    EXPECT_EQ(FireBaseRemoteConfig::GetIntConfig("coin_revive", 800), 800);
+    EXPECT_EQ(FireBaseRemoteConfig::GetStringConfig("coin_revive", "d"), "d");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken"));
 }
 
 TEST_F(RemoteConfigTest, PushMessagesAreLoggedTokensAreNot) {
@@ -202,7 +243,8 @@ TEST_F(FirebaseManagerTest, StartUpByDependencyAnswer) {
         engine::Engine::Reset();
         engine::Runtime::UseDataFolder(dataDir.Path());
         initSuccess = 0;
-        platform::DeviceProfile::Overlay({{"analytics", {{"latency_frames", kLatency}, {"dependency", c.dependency}}}});
+        platform::DeviceProfile::Overlay(
+            {{"analytics", {{"latency_frames", kLatency}, {"dependency", c.dependency}}}});
         engine::LogCapture log;
         FirebaseManager* m = Make();
         m->InitInfo();

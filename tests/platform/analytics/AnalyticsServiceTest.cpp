@@ -1,8 +1,8 @@
 // The local analytics service: answers through the main-thread queue after the configured latency, with
 // the configured outcomes; the values it delivers; the analytics.jsonl lines.
+#include "platform/analytics/AnalyticsService.h"
 #include "EngineFixture.h"
 #include "engine/core/Clock.h"
-#include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"
 
 #include <fstream>
@@ -102,7 +102,8 @@ TEST_F(AnalyticsServiceTest, FetchOutcomesAndActivation) {
         AnalyticsService::Instance().ActivateAsync([&] { activated = true; });
         Frames(kLatency + 1);
         EXPECT_TRUE(activated);
-        EXPECT_EQ(AnalyticsService::Instance().GetValue("coin_revive").HasValue(), c.status == LastFetchStatus::Success);
+        EXPECT_EQ(AnalyticsService::Instance().GetValue("coin_revive").HasValue(),
+                  c.status == LastFetchStatus::Success);
         ASSERT_EQ(Local().Calls().front().kind, AnalyticsCall::Kind::Fetch);
         EXPECT_EQ(Local().Calls().front().data, Json(0.0));
     }
@@ -117,9 +118,8 @@ TEST_F(AnalyticsServiceTest, ValueReadings) {
         double number;
     };
     const Case cases[] = {
-        {"42", "42", false, 42, 42.0},     {42, "42", false, 42, 42.0},
-        {1.5, "1.5", false, 0, 1.5},       {true, "true", true, 0, 0.0},
-        {"YES", "YES", true, 0, 0.0},      {"abc", "abc", false, 0, 0.0},
+        {"42", "42", false, 42, 42.0},     {42, "42", false, 42, 42.0},  {1.5, "1.5", false, 0, 1.5},
+        {true, "true", true, 0, 0.0},      {"YES", "YES", true, 0, 0.0}, {"abc", "abc", false, 0, 0.0},
         {" -7 ", " -7 ", false, -7, -7.0}, {"1", "1", true, 1, 1.0},
     };
     for (const Case& c : cases) {
