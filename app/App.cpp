@@ -6,6 +6,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
+#include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"
 
 #include <CLI/CLI.hpp>
@@ -41,6 +42,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     cli.add_option("--clock", o.clock, "the UTC time at frame 0, ISO 8601");
     cli.add_option("--secure-key-file", o.secureKeyFile, "the enciphered store's key file");
     cli.add_option("--profile", o.profile, "JSON laid over content/config/device_default.json");
+    cli.add_option("--remote-config", o.remoteConfig, "JSON of remote values laid over content/config/remote_config.json");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
@@ -83,6 +85,11 @@ int Run(int argc, char** argv) {
 
     if (!platform::DeviceProfile::Load(o.profile, &error)) {
         std::fprintf(stderr, "game: --profile: %s\n", error.c_str());
+        return 2;
+    }
+
+    if (!o.remoteConfig.empty() && !platform::RemoteValues::LoadOverlay(o.remoteConfig, &error)) {
+        std::fprintf(stderr, "game: --remote-config: %s\n", error.c_str());
         return 2;
     }
 

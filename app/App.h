@@ -16,6 +16,7 @@ struct Options {
     std::string clock;
     std::string secureKeyFile;
     std::string profile;
+    std::string remoteConfig;
 };
 
 // Exit codes: 0 done, 1 the run failed, 2 bad arguments or an unreadable input file.

@@ -50,6 +50,7 @@ TEST(AppTest, ExitCodes) {
         {"--clock yesterday", 2, "--clock"},
         {"--frames 1 --secure-key-file /nonexistent/key", 2, "key"},
         {"--frames 1 --profile /nonexistent/profile.json", 2, "--profile"},
+        {"--frames 1 --remote-config /nonexistent/remote.json", 2, "--remote-config"},
     };
     for (const auto& c : cases) {
         testsupport::TempDir data;
