@@ -1,0 +1,240 @@
+#include "game/sdk/IAPController.h"
+
+#include "engine/core/StaticReset.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Kestro::Monetization::Iap {
+
+REGISTER_COMPONENT(IAPController);
+
+namespace {
+const engine::StaticReset resetHooks([] {
+    IAPController::OnIapAttempt.Clear();
+    IAPController::OnIapFailed.Clear();
+});
+
+// Runs `f`, logging whatever it throws.
+template <class F> bool Guarded(const std::string& what, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::Error("IAPController: " + what + " failed: " + e.what());
+    } catch (...) {
+        engine::Log::Error("IAPController: " + what + " failed");
+    }
+    return false;
+}
+
+bool IsApple(platform::StorePlatform p) {
+    return p == platform::StorePlatform::AppleAppStore || p == platform::StorePlatform::MacAppStore;
+}
+} // namespace
+
+void IAPController::Awake() {
+    MySingleton<IAPController>::Awake();
+    if (Instance() != this) return;
+    if (!iapConfig) {
+        engine::Log::Error("IAPController: IapConfig chưa được gán!");
+        return;
+    }
+    Init();
+}
+
+void IAPController::OnDestroy() {
+    if (listening) platform::Store::Instance().RemoveListener(this);
+    listening = false;
+}
+
+void IAPController::Init() {
+    const IapConfig* config = iapConfig.get();
+    if (!config) return;
+    platform::ConfigurationBuilder builder;
+    for (const ProductInfo& info : config->GetProductId()) {
+        builder.AddProduct(
+            info.ProductID, info.ProductType,
+            {{platform::kGooglePlay, info.ProductID}, {platform::kMacAppStore, info.ProductID}});
+    }
+    listening = true;
+    platform::Store::Instance().Initialize(this, builder);
+}
+
+void IAPController::OnInitialized(platform::IStoreController* controller,
+                                  platform::IExtensionProvider* extensions) {
+    storeController = controller;
+    extensionProvider = extensions;
+    engine::Log::Info("IAPController: In-App Purchasing initialized successfully.");
+    GetAllPricePackage();
+    if (onIapInitialized.HasListeners()) Guarded("onIapInitialized", [this] { onIapInitialized.Invoke(); });
+}
+
+void IAPController::GetAllPricePackage() {
+    InfoPricePackById = {};
+    if (!storeController) {
+        engine::Log::Error("storeController nullll ");
+        return;
+    }
+    const IapConfig* config = iapConfig.get();
+    if (!config) return;
+    for (const ProductInfo& info : config->GetProductId()) {
+        InfoPrice price;
+        if (platform::Product* product = storeController->WithID(info.ProductID))
+            price.Metadata = product->metadata;
+        else
+            engine::Log::Error("product null");
+        InfoPricePackById[info.ProductID] = price;
+    }
+}
+
+void IAPController::OnInitializeFailed(platform::InitializationFailureReason reason) {
+    engine::Log::Error("IAPController: In-App Purchasing initialization failed. Reason: " +
+                       engine::EnumToString(reason));
+}
+
+void IAPController::OnInitializeFailed(platform::InitializationFailureReason reason,
+                                       const std::string& message) {
+    engine::Log::Error("IAPController: In-App Purchasing initialization failed. Reason: " +
+                       engine::EnumToString(reason) + ". Message: " + message);
+}
+
+bool IAPController::Grant(const SuccessCallback& callback, const ProductInfo& info) {
+    if (!callback) return true;
+    return Guarded("the purchase callback of '" + info.ProductID + "'", [&] { callback(info); });
+}
+
+void IAPController::Purchase(const std::string& packageId, SuccessCallback callback) {
+    if (!IsInitialized()) {
+        engine::Log::Error("IAPController: Cannot initiate purchase, IAP is not initialized.");
+        return;
+    }
+    const IapConfig* config = iapConfig.get();
+    const ProductInfo* info = config ? config->GetProductId(packageId) : nullptr;
+    if (!info) {
+        engine::Log::Error("IAPController: Product with ID '" + packageId + "' not found in IapConfig.");
+        return;
+    }
+    platform::Product* product = storeController->WithID(info->ProductID);
+
+    // A purchase already paid for and not yet granted goes to this request instead of a new charge.
+    auto pending = std::find(pendingPurchases.begin(), pendingPurchases.end(), info->ProductID);
+    if (pending != pendingPurchases.end() && product) {
+        engine::Log::Info("IAPController: Successfully purchased product '" + info->ProductID + "'.");
+        ProductInfo granted = *info;
+        if (!Grant(callback, granted)) return; // stays pending
+        if (auto it = std::find(pendingPurchases.begin(), pendingPurchases.end(), granted.ProductID);
+            it != pendingPurchases.end())
+            pendingPurchases.erase(it);
+        storeController->ConfirmPendingPurchase(product);
+        return;
+    }
+
+    if (!product || !product->availableToPurchase) {
+        engine::Log::Error("IAPController: Product '" + info->ProductID + "' is not available for purchase.");
+        return;
+    }
+    _isPurchasing = true;
+    onPurchaseSuccess = std::move(callback);
+    waitingProductId = info->ProductID;
+    engine::Log::Info("IAPController: Attempting to purchase product: '" +
+                      product->definition.storeProductId + "'");
+    std::string id = info->ProductID;
+    Guarded("the iap_attempt hook", [&] { OnIapAttempt.Invoke(id); });
+    storeController->InitiatePurchase(product);
+}
+
+platform::PurchaseProcessingResult IAPController::ProcessPurchase(platform::Product* product) {
+    using platform::PurchaseProcessingResult;
+    if (!product) return PurchaseProcessingResult::Complete;
+    const std::string storeId = product->definition.storeProductId;
+    const IapConfig* config = iapConfig.get();
+    const ProductInfo* found = config ? config->GetProductId(storeId) : nullptr;
+    if (!found) {
+        if (waitingProductId == storeId || waitingProductId == product->definition.id) {
+            _isPurchasing = false;
+            onPurchaseSuccess = nullptr;
+            waitingProductId.clear();
+        }
+        engine::Log::Error(
+            "IAPController: Purchase successful, but no package found in IapConfig with store ID: " +
+            storeId);
+        return PurchaseProcessingResult::Complete;
+    }
+    ProductInfo info = *found;
+    if (waitingProductId != info.ProductID) {
+        // No request waits for this product: keep it until the player asks for it.
+        if (std::find(pendingPurchases.begin(), pendingPurchases.end(), info.ProductID) ==
+            pendingPurchases.end())
+            pendingPurchases.push_back(info.ProductID);
+        return PurchaseProcessingResult::Pending;
+    }
+    _isPurchasing = false;
+    SuccessCallback callback = std::move(onPurchaseSuccess);
+    onPurchaseSuccess = nullptr;
+    waitingProductId.clear();
+    engine::Log::Info("IAPController: Successfully purchased product '" + info.ProductID + "'.");
+    Guarded("the iap_attempt hook", [&] { OnIapAttempt.Invoke(info.ProductID); });
+    if (!Grant(callback, info)) {
+        pendingPurchases.push_back(info.ProductID);
+        return PurchaseProcessingResult::Pending;
+    }
+    return PurchaseProcessingResult::Complete;
+}
+
+void IAPController::OnPurchaseFailed(platform::Product* product, platform::PurchaseFailureReason reason) {
+    Failed(product, engine::EnumToString(reason), {});
+}
+
+void IAPController::OnPurchaseFailed(platform::Product* product,
+                                     const platform::PurchaseFailureDescription& description) {
+    Failed(product, engine::EnumToString(description.reason), description.message);
+}
+
+void IAPController::Failed(platform::Product* product, const std::string& reason,
+                           const std::string& message) {
+    std::string id =
+        product && !product->definition.id.empty() ? product->definition.id : std::string("unknown");
+    if (!product || waitingProductId == id) {
+        _isPurchasing = false;
+        onPurchaseSuccess = nullptr;
+        waitingProductId.clear();
+    }
+    std::string text = "IAPController: Purchase of product '" + id + "' failed. Reason: " + reason;
+    if (!message.empty()) text += ". Message: " + message;
+    engine::Log::Warning(text);
+    Guarded("the iap_failed hook", [&] { OnIapFailed.Invoke(id, reason); });
+    if (onPurchaseFailed.HasListeners())
+        Guarded("onPurchaseFailed", [&] { onPurchaseFailed.Invoke(id, reason); });
+}
+
+void IAPController::RestorePurchases() {
+    if (!IsInitialized()) {
+        engine::Log::Error("IAPController: Cannot restore purchases, IAP is not initialized.");
+        return;
+    }
+    platform::IAppleExtensions* apple = extensionProvider->GetAppleExtensions();
+    if (!IsApple(platform::Store::Instance().Platform()) || !apple) {
+        engine::Log::Warning("IAPController: Restore purchases is not supported on this platform.");
+        return;
+    }
+    engine::Log::Info("IAPController: Attempting to restore purchases...");
+    apple->RestoreTransactions([](bool result, const std::string& error) {
+        std::string text = result ? "True" : "False";
+        if (!error.empty()) text += " (" + error + ")";
+        engine::Log::Info("IAPController: Restore purchases result: " + text);
+    });
+}
+
+std::string IAPController::GetLocalizedPrice(const std::string& packageId) const {
+    if (auto it = InfoPricePackById.find(packageId); it != InfoPricePackById.end())
+        return it->second.localizedPrice();
+    const IapConfig* config = iapConfig.get();
+    const ProductInfo* info = config ? config->GetProductId(packageId) : nullptr;
+    if (info && !info->PriceSale.empty()) return info->PriceSale;
+    return "??";
+}
+
+void IAPController::GrantReward(const ProductInfo&) {}
+
+} // namespace Kestro::Monetization::Iap
