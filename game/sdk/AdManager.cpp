@@ -262,11 +262,11 @@ bool AdManager::ShowInterstitialAd(const std::string& placement, AdCallback onSt
         }
         Log::Info("[AdManager] Showing Interstitial from " + name);
         TraceAd(AdsType::Interstitial, placement, "shown");
+        OnAdShown.Invoke(AdsType::Interstitial, placement, name);
         if (!HandOff(p, r)) continue;
         rules->RecordInterstitialShown();
         Log::Info("Show inter " + name);
         isShowNativeFullScreen = name == "native_ads";
-        OnAdShown.Invoke(AdsType::Interstitial, placement, name);
         return true;
     }
     current = nullptr;
@@ -295,8 +295,8 @@ RewardAdStatus AdManager::ShowRewardedAds(const std::string& placement, AdCallba
         std::string name = NameOf(p);
         Log::Info("[AdManager] Showing Rewarded from " + name);
         TraceAd(AdsType::Rewarded, placement, "shown");
-        if (!HandOff(p, r)) continue;
         OnAdShown.Invoke(AdsType::Rewarded, placement, name);
+        if (!HandOff(p, r)) continue;
         return RewardAdStatus::ShowVideoReward;
     }
     current = nullptr;
@@ -321,9 +321,9 @@ void AdManager::ShowAOA(const std::string& placement) {
         r->type = AdsType::AOA;
         r->placement = placement;
         TraceAd(AdsType::AOA, placement, "shown");
+        OnAdShown.Invoke(AdsType::AOA, placement, name);
         if (!HandOff(p, r)) continue;
         Log::Info("Show AOA " + name);
-        OnAdShown.Invoke(AdsType::AOA, placement, name);
         return;
     }
     TraceAd(AdsType::AOA, placement, "refused");

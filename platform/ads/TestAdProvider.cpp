@@ -47,8 +47,8 @@ void TestAdProvider::ReplayLastCallbacks() {
 }
 
 void TestAdProvider::Update() {
-    if (showing && framesLeft > 0 && --framesLeft == 0) Finish();
     if (rewardInFrames > 0 && --rewardInFrames == 0 && onReward) onReward();
+    if (showing && framesLeft > 0 && --framesLeft == 0) Finish();
 }
 
 void TestAdProvider::ShowStickyAd(AdsType type) {
