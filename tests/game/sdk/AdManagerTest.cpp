@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/foundation/KestroEventManager.h"
 #include "game/meta/KestroPlayerPrefs.h"
 #include "game/sdk/AdManager.h"
@@ -364,6 +365,7 @@ TEST_F(AdManagerTest, WithoutConsentControllerProvidersStartAtOnceThenBannerAndA
     ads->Init();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "[AdManager] Thiếu GoogleMobileAdsConsentController! Tự động Init Ads luôn."));
     EXPECT_EQ(p->CallsOf("Init").size(), 1u);
+    EXPECT_TRUE(PlayerPrefs::HasKey(AdRulesController::PREF_FIRST_OPEN_DATE)) << "Init starts the rules' tracking";
     Time::timeScale = 0; // real time drives the delay
     Frames(59);
     EXPECT_FALSE(p->StickyShown());
