@@ -1,0 +1,339 @@
+#include "game/sdk/AdManager.h"
+#include "game/foundation/KestroEventManager.h"
+#include "game/meta/KestroPlayerPrefs.h"
+#include "game/sdk/IAPController.h"
+#include "platform/network/Reachability.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+
+namespace Kestro::Monetization::Ads {
+
+REGISTER_COMPONENT(AdManager);
+
+namespace {
+
+// Runs `f`; an exception is logged and swallowed. False when it threw.
+template <class F> bool Guarded(const std::string& what, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("[AdManager] " + what + " failed: " + e.what());
+    } catch (...) {
+        Log::Error("[AdManager] " + what + " failed");
+    }
+    return false;
+}
+
+void Call(const Kestro::Ads::AdCallback& cb, const char* what) {
+    if (cb) Guarded(what, cb);
+}
+
+std::string NameOf(Kestro::Ads::IAdProvider* p) {
+    std::string name;
+    Guarded("ProviderName", [&] { name = p->ProviderName(); });
+    return name;
+}
+
+} // namespace
+
+std::string AdTraceKind(AdsType type) {
+    switch (type) {
+    case AdsType::Interstitial: return "interstitial";
+    case AdsType::Rewarded: return "rewarded";
+    case AdsType::Banner: return "banner";
+    case AdsType::AOA: return "app_open";
+    default: break;
+    }
+    std::string s = AdsTypeName(type);
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+void TraceAd(AdsType type, const std::string& placement, const char* outcome) {
+    Trace::Emit("ad " + AdTraceKind(type) + " " + (placement.empty() ? std::string("-") : placement) + " " + outcome);
+}
+
+Controllers::AdRulesController* AdManager::Rules() {
+    Controllers::AdRulesController* rules = adRulesController.get();
+    if (!rules) Log::Error("[AdManager] AdRulesController is not set");
+    return rules;
+}
+
+void AdManager::Init() {
+    if (auto* rules = adRulesController.get()) Guarded("InitializeTracking", [rules] { rules->Init(); });
+    if (platform::ConsentController* consent = consentController.get()) {
+        Log::Info("[AdManager] Đăng ký luồng xin quyền Google UMP...");
+        consentToken = consent->OnConsentGatheringComplete.Add(this, &AdManager::OnConsentComplete);
+        consent->GatherConsent();
+    } else {
+        Log::Warning("[AdManager] Thiếu GoogleMobileAdsConsentController! Tự động Init Ads luôn.");
+        StartInitializeProviders();
+    }
+    if (!listening) {
+        noAdsListener = Action(this, &AdManager::CheckBanner);
+        Kestro::SDK::KestroEventManager::StartListening(Kestro::SDK::EventName::EV_PURCHASED_NOADS, noAdsListener);
+        listening = true;
+    }
+}
+
+void AdManager::OnConsentComplete(bool success) {
+    Log::Info(std::string("[AdManager] UMP Complete (Success: ") + (success ? "True" : "False") +
+              "). Tiến hành Init Ads Provider...");
+    if (platform::ConsentController* consent = consentController.get())
+        consent->OnConsentGatheringComplete.Remove(consentToken);
+    StartInitializeProviders();
+}
+
+void AdManager::OnDestroy() {
+    if (listening)
+        Kestro::SDK::KestroEventManager::StopListening(Kestro::SDK::EventName::EV_PURCHASED_NOADS, noAdsListener);
+    listening = false;
+    if (platform::ConsentController* consent = consentController.get())
+        consent->OnConsentGatheringComplete.Remove(consentToken);
+}
+
+void AdManager::StartInitializeProviders() {
+    if (providersStarted) return;
+    providersStarted = true;
+    adProviders.clear();
+    for (IAdProvider* p : GetComponentsInChildren<IAdProvider>()) {
+        auto* b = dynamic_cast<Behaviour*>(p);
+        if (!b || b->enabled()) adProviders.push_back(p);
+    }
+    std::vector<std::pair<int, IAdProvider*>> ordered;
+    for (IAdProvider* p : adProviders) {
+        int priority = 0;
+        Guarded("Priority", [&] { priority = p->Priority(); });
+        ordered.emplace_back(priority, p);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    adProviders.clear();
+    for (auto& [priority, p] : ordered) adProviders.push_back(p);
+    for (IAdProvider* p : adProviders) {
+        Guarded("Init " + NameOf(p), [p] { p->Init(); });
+        Log::Info("Init " + NameOf(p));
+    }
+    StartRoutine(AfterStart());
+}
+
+Routine AdManager::AfterStart() {
+    co_await WaitForSecondsRealtime{kStartDelaySeconds};
+    CheckBanner();
+    ShowAOA("game_open");
+}
+
+bool AdManager::IsReady(IAdProvider* provider, AdsType type) {
+    bool ready = false;
+    Guarded("IsAdReady", [&] { ready = provider->IsAdReady(type); });
+    return ready;
+}
+
+void AdManager::CheckBanner() {
+    StopRoutine(reShowBanner);
+    reShowBanner = {};
+    if (KestroPlayerPrefs::GetBool("no_ads"))
+        HideBanner();
+    else
+        ShowBanner();
+}
+
+bool AdManager::ShowBanner() {
+    Controllers::AdRulesController* rules = Rules();
+    if (!rules || !rules->CanShowBanner()) {
+        TraceAd(AdsType::Banner, "", "refused");
+        return false;
+    }
+    IAdProvider* shown = nullptr;
+    for (IAdProvider* p : adProviders) {
+        std::string name = NameOf(p);
+        if (!shown && IsReady(p, AdsType::Banner) &&
+            Guarded("ShowStickyAd " + name, [p] { p->ShowStickyAd(AdsType::Banner); })) {
+            shown = p;
+            Log::Info("Show Banner " + name);
+        } else {
+            Guarded("HideStickyAd " + name, [p] { p->HideStickyAd(AdsType::Banner); });
+            Log::Info("Skip Banner " + name);
+        }
+    }
+    if (shown) {
+        TraceAd(AdsType::Banner, "", "shown");
+        return true;
+    }
+    StopRoutine(reShowBanner);
+    reShowBanner = StartRoutine(RetryBanner());
+    TraceAd(AdsType::Banner, "", "refused");
+    return false;
+}
+
+Routine AdManager::RetryBanner() {
+    co_await WaitForSecondsRealtime{kBannerRetrySeconds};
+    reShowBanner = {};
+    ShowBanner();
+}
+
+void AdManager::HideBanner() {
+    for (IAdProvider* p : adProviders) {
+        std::string name = NameOf(p);
+        Guarded("HideStickyAd " + name, [p] { p->HideStickyAd(AdsType::Banner); });
+        Log::Info("Hide Banner " + name);
+    }
+}
+
+void AdManager::RegisterCallback(AdCallback onStartAds, AdCallback onFinishAds, AdCallback onGetReward) {
+    current = std::make_shared<Request>();
+    current->onStart = std::move(onStartAds);
+    current->onFinish = std::move(onFinishAds);
+    current->onReward = std::move(onGetReward);
+}
+
+void AdManager::Started(const RequestPtr& r) {
+    if (r->started || r->finished) return;
+    r->started = true;
+    Call(r->onStart, "onStart");
+}
+
+void AdManager::Finished(const RequestPtr& r, const Counter& showing) {
+    if (r->finished) return;
+    r->finished = true;
+    if (r->handedOff && *showing > 0) --*showing;
+    TraceAd(r->type, r->placement, "finished");
+    AdCallback onFinish = std::move(r->onFinish);
+    r->onStart = nullptr;
+    Call(onFinish, "onFinish");
+}
+
+void AdManager::Rewarded(const RequestPtr& r) {
+    if (r->rewarded || r->type != AdsType::Rewarded) return;
+    r->rewarded = true;
+    TraceAd(r->type, r->placement, "rewarded");
+    OnAdRewarded.Invoke(r->type, r->placement);
+    AdCallback onReward = std::move(r->onReward);
+    Call(onReward, "onGetReward");
+}
+
+void AdManager::InvokeStartFullscreenAds() {
+    if (current) Started(current);
+}
+void AdManager::InvokeFinishFullscreenAds() {
+    if (current) Finished(current, showing);
+}
+void AdManager::InvokeGetRewardedAds() {
+    if (current) Rewarded(current);
+}
+
+bool AdManager::HandOff(IAdProvider* provider, const RequestPtr& r) {
+    r->handedOff = true;
+    ++*showing;
+    Counter counter = showing;
+    bool ok = Guarded("ShowFullscreenAd " + NameOf(provider), [&] {
+        provider->ShowFullscreenAd(
+            r->type, r->placement, [r] { Started(r); }, [r, counter] { Finished(r, counter); },
+            [r] { Rewarded(r); });
+    });
+    if (!ok && !r->finished) {
+        // Not shown: take the request back without running its callbacks.
+        r->handedOff = false;
+        --*showing;
+    }
+    // A provider that threw after finishing the request did serve it.
+    return ok || r->finished;
+}
+
+bool AdManager::ShowInterstitialAd(const std::string& placement, AdCallback onStart, AdCallback onFinish) {
+    Controllers::AdRulesController* rules = Rules();
+    if (!rules || !rules->CanShowInterstitial()) {
+        Call(onFinish, "onFinish");
+        Log::Info("Can not show inter");
+        TraceAd(AdsType::Interstitial, placement, "refused");
+        return false;
+    }
+    RegisterCallback(std::move(onStart), std::move(onFinish), nullptr);
+    RequestPtr r = current;
+    r->type = AdsType::Interstitial;
+    r->placement = placement;
+    for (IAdProvider* p : adProviders) {
+        std::string name = NameOf(p);
+        if (!IsReady(p, AdsType::Interstitial)) {
+            Log::Info("Skip inter" + name);
+            continue;
+        }
+        Log::Info("[AdManager] Showing Interstitial from " + name);
+        TraceAd(AdsType::Interstitial, placement, "shown");
+        OnAdShown.Invoke(AdsType::Interstitial, placement, name);
+        if (!HandOff(p, r)) continue;
+        rules->RecordInterstitialShown();
+        Log::Info("Show inter " + name);
+        isShowNativeFullScreen = name == "native_ads";
+        return true;
+    }
+    current = nullptr;
+    TraceAd(AdsType::Interstitial, placement, "refused");
+    Call(r->onFinish, "onFinish");
+    return false;
+}
+
+RewardAdStatus AdManager::ShowRewardedAds(const std::string& placement, AdCallback onGetReward, AdCallback onStart,
+                                          AdCallback onFinish) {
+    Controllers::AdRulesController* rules = Rules();
+    if (!rules || !rules->Config() || !rules->CanShowRewared()) {
+        TraceAd(AdsType::Rewarded, placement, "refused");
+        return RewardAdStatus::NoVideoNoInterstitialReward;
+    }
+    if (!platform::Reachability::IsReachable()) {
+        TraceAd(AdsType::Rewarded, placement, "refused");
+        return RewardAdStatus::NoInternet;
+    }
+    RegisterCallback(std::move(onStart), std::move(onFinish), std::move(onGetReward));
+    RequestPtr r = current;
+    r->type = AdsType::Rewarded;
+    r->placement = placement;
+    for (IAdProvider* p : adProviders) {
+        if (!IsReady(p, AdsType::Rewarded)) continue;
+        std::string name = NameOf(p);
+        Log::Info("[AdManager] Showing Rewarded from " + name);
+        TraceAd(AdsType::Rewarded, placement, "shown");
+        OnAdShown.Invoke(AdsType::Rewarded, placement, name);
+        if (!HandOff(p, r)) continue;
+        return RewardAdStatus::ShowVideoReward;
+    }
+    current = nullptr;
+    TraceAd(AdsType::Rewarded, placement, "refused");
+    return RewardAdStatus::NoVideoNoInterstitialReward;
+}
+
+void AdManager::ShowAOA(const std::string& placement) {
+    Controllers::AdRulesController* rules = Rules();
+    if (!rules || !rules->CanShowAOA() || IsWatchingFullscreenAds()) {
+        TraceAd(AdsType::AOA, placement, "refused");
+        return;
+    }
+    for (IAdProvider* p : adProviders) {
+        std::string name = NameOf(p);
+        if (!IsReady(p, AdsType::AOA)) {
+            Log::Info("Skip AOA " + name);
+            continue;
+        }
+        RegisterCallback(nullptr, nullptr, nullptr);
+        RequestPtr r = current;
+        r->type = AdsType::AOA;
+        r->placement = placement;
+        TraceAd(AdsType::AOA, placement, "shown");
+        OnAdShown.Invoke(AdsType::AOA, placement, name);
+        if (!HandOff(p, r)) continue;
+        Log::Info("Show AOA " + name);
+        return;
+    }
+    TraceAd(AdsType::AOA, placement, "refused");
+}
+
+void AdManager::OnApplicationPause(bool paused) {
+    if (!paused) return;
+    auto* iap = Kestro::Monetization::Iap::IAPController::Instance();
+    if (!iap || iap->isPurchasing() || isShowNativeFullScreen) return;
+    ShowAOA("game_pause");
+}
+
+} // namespace Kestro::Monetization::Ads

@@ -1,0 +1,106 @@
+#pragma once
+// The one entry point through which the game shows ads: gathers consent, collects the ad providers on
+// its object and children, orders them by priority and lets the first ready one serve each request.
+//
+// Each full-screen request keeps its own callbacks: start and finish run at most once, the request ends
+// at its finish, and a reward is delivered once, even when it arrives after the finish. Adapters that
+// report through the facade reach only the request in progress. Trace: "ad KIND PLACEMENT
+// shown|refused|finished|rewarded".
+#include "game/Common.h"
+#include "game/sdk/AdRulesController.h"
+#include "game/sdk/IAdProvider.h"
+#include "platform/consent/ConsentController.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kestro::Monetization::Ads {
+
+enum class RewardAdStatus { NoInternet = 0, ShowVideoReward = 1, ShowInterstitialReward = 2, NoVideoNoInterstitialReward = 3 };
+enum class AdFormat { interstitial = 0, video_rewarded = 1, banner = 2 };
+
+class AdManager : public Behaviour {
+public:
+    COMPONENT_TYPE(AdManager)
+    using AdCallback = Kestro::Ads::AdCallback;
+    using IAdProvider = Kestro::Ads::IAdProvider;
+
+    static constexpr float kBannerRetrySeconds = 10;
+    static constexpr float kStartDelaySeconds = 1;
+
+    // Analytics hooks: (kind, placement, provider name) at hand-off; (kind, placement) at the reward.
+    static inline Event<AdsType, const std::string&, const std::string&> OnAdShown;
+    static inline Event<AdsType, const std::string&> OnAdRewarded;
+
+    Ref<Controllers::AdRulesController> adRulesController;
+    Ref<platform::ConsentController> consentController;
+    std::vector<IAdProvider*> adProviders;
+    bool isShowNativeFullScreen = false;
+    RoutineHandle reShowBanner;
+
+    void Visit(Archive& a) override {
+        a("adRulesController", adRulesController);
+        a("consentController", consentController);
+    }
+
+    void Init();
+    void StartInitializeProviders();
+    bool ShowInterstitialAd(const std::string& placement, AdCallback onStart, AdCallback onFinish);
+    RewardAdStatus ShowRewardedAds(const std::string& placement, AdCallback onGetReward, AdCallback onStart,
+                                   AdCallback onFinish);
+    bool ShowBanner();
+    void HideBanner();
+    void CheckBanner();
+    void ShowAOA(const std::string& placement);
+    // Opens a new request with these callbacks; the previous one no longer hears the facade.
+    void RegisterCallback(AdCallback onStartAds, AdCallback onFinishAds, AdCallback onGetReward);
+
+    // For adapters that report through the facade: reach the request in progress, each at most once.
+    void InvokeStartFullscreenAds();
+    void InvokeFinishFullscreenAds();
+    void InvokeGetRewardedAds();
+
+    // A full-screen ad was handed to a provider and has not finished.
+    bool IsWatchingFullscreenAds() const { return *showing > 0; }
+    bool ProvidersStarted() const { return providersStarted; }
+
+protected:
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    struct Request {
+        AdsType type = AdsType::None;
+        std::string placement;
+        AdCallback onStart, onFinish, onReward;
+        bool handedOff = false, started = false, finished = false, rewarded = false;
+    };
+    using RequestPtr = std::shared_ptr<Request>;
+    using Counter = std::shared_ptr<int>;
+
+    static void Started(const RequestPtr& r);
+    static void Finished(const RequestPtr& r, const Counter& showing);
+    static void Rewarded(const RequestPtr& r);
+    // Hands the request to `provider`; false (logged) when the provider threw.
+    bool HandOff(IAdProvider* provider, const RequestPtr& r);
+    bool IsReady(IAdProvider* provider, AdsType type);
+    Controllers::AdRulesController* Rules();
+    void OnConsentComplete(bool success);
+    Routine AfterStart();
+    Routine RetryBanner();
+
+    RequestPtr current;
+    Counter showing = std::make_shared<int>(0);
+    Action noAdsListener;
+    EventToken consentToken = 0;
+    bool providersStarted = false;
+    bool listening = false;
+};
+
+// "interstitial", "rewarded", "banner", "app_open" (the trace's kind names); others lower-case.
+std::string AdTraceKind(AdsType type);
+// The trace line "ad KIND PLACEMENT OUTCOME" (an empty placement prints "-").
+void TraceAd(AdsType type, const std::string& placement, const char* outcome);
+
+} // namespace Kestro::Monetization::Ads
