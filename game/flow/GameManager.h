@@ -1,7 +1,9 @@
 #pragma once
-// The persistent game object. For now it carries what the foundation reaches through it (the sound
-// manager); the start-up order, game state and level flow join it with the game flow.
+// The persistent game object. For now it carries what the foundation and the player data reach through
+// it (the sound manager, the static flow events, the tester flag); the start-up order, game state and
+// level flow join it with the game flow.
 #include "game/Common.h"
+#include "game/flow/GameState.h"
 #include "game/foundation/SoundManager.h"
 
 class GameManager : public Behaviour {
@@ -10,9 +12,21 @@ public:
 
     static GameManager* Instance() { return instance.get(); }
 
+    // Static flow events (raisers: the lobby load, play, the player data, the starter-pack flag).
+    static inline Event<> EV_GO_LOBBY_DONE;
+    static inline Event<> EV_PLAY_GAME;
+    static inline Event<> EV_ADD_BOOSTER;
+    static inline Event<> EV_BUY_STARTER_PACK;
+
+    static bool isTester() { return tester; }
+    static void setTester(bool value);
+
     Ref<Manager::SoundManager> soundManager; // set in the editor
+    GameState currentState = GameState::Lobby;
 
     void Visit(Archive& a) override { a("soundManager", soundManager); }
+
+    static void ResetStatics();
 
 protected:
     void Awake() override {
@@ -21,4 +35,5 @@ protected:
 
 private:
     static inline Ref<GameManager> instance;
+    static inline bool tester = false;
 };
