@@ -3,21 +3,12 @@
 #include "engine/core/Clock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/sdk/GameConfigManager.h"
-#include "platform/analytics/AnalyticsService.h"
+#include "game/sdk/Analytic.h"
 
-#include <exception>
 
 REGISTER_COMPONENT(RemoteConfigCacheController);
 
 namespace {
-
-void SetUserProperty(const char* name, const std::string& value) {
-    try {
-        platform::AnalyticsService::Instance().SetUserProperty(name, value);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("RemoteConfigCacheController: ") + name + " not set: " + e.what());
-    }
-}
 
 // A stored yyyymmdd that names a real calendar date.
 bool IsDate(int stored) {
@@ -37,7 +28,7 @@ void RemoteConfigCacheController::Init() {
     if (RewardDatabase* table = rewardDatabase.get()) table->InitializeRemoteConfig();
     if (MergeShopDatabase* table = mergeShopDatabase.get()) table->InitializeRemoteConfig();
     if (LevelItemMergeRuleDatabase* table = levelItemMergeRule.get()) table->InitializeRemoteConfig();
-    SetUserProperty("install_version", AppVersion());
+    Analytic::SetInstallVersion(AppVersion());
     CheckAndLogDaysPlaying();
 }
 
@@ -47,11 +38,11 @@ void RemoteConfigCacheController::CheckAndLogDaysPlaying() {
     if (stored != 0 && IsDate(stored)) {
         const DateTime installed(stored / 10000, (stored % 10000) / 100, stored % 100, 0, 0, 0, today.Kind());
         const int days = std::max(0, (today - installed).Days()) + 1;
-        SetUserProperty("days_playing", std::to_string(days));
+        Analytic::SetDaysPlaying(days);
         return;
     }
     // First run, or a stored value that is no date: today becomes the install date.
     engine::PlayerPrefs::SetInt(KEY_INSTALL_DATE, today.Year() * 10000 + today.Month() * 100 + today.Day());
     engine::PlayerPrefs::Save();
-    SetUserProperty("days_playing", "1");
+    Analytic::SetDaysPlaying(1);
 }

@@ -28,6 +28,12 @@ void KestroSDKManager::Visit(Archive& a) {
     a("remoteConfigCacheController", remoteConfigCacheController);
 }
 
+AppsFlyerManager* KestroSDKManager::AppFlyerManager() const { return _appFlyerManager.get(); }
+FirebaseManager* KestroSDKManager::firebaseManager() const { return _firebaseManager.get(); }
+Monetization::Ads::AdManager* KestroSDKManager::AdsManager() const { return _adsManager.get(); }
+Monetization::Iap::IAPController* KestroSDKManager::IAPManager() const { return _iapManager.get(); }
+InventoryManager* KestroSDKManager::Inventory() const { return _inventory.get(); }
+
 void KestroSDKManager::Awake() {
     isInitSDK = false;
     if (_instance) {
@@ -40,15 +46,22 @@ void KestroSDKManager::Awake() {
 }
 
 void KestroSDKManager::InitInfo() {
-    _inventory->InitData();
+    // A reference left unset in the scene skips its service with an error instead of crashing the rest.
+    auto present = [](bool set, const char* field) {
+        if (!set) Log::Error(std::string("KestroSDKManager: ") + field + " is not set");
+        return set;
+    };
+    if (present(bool(_inventory), "_inventory")) _inventory->InitData();
     _isNoads = _isNoAds();
-    _appFlyerManager->InitInfo();
+    if (present(bool(_appFlyerManager), "_appFlyerManager")) _appFlyerManager->InitInfo();
     Analytic::SetFirebaseManager(_firebaseManager.get());
     Analytic::ListenToPurchases();
-    initSuccessToken = _firebaseManager->OnInitSuccess.Add([this] { OnInitSuccess(); });
-    _firebaseManager->InitInfo();
-    _inventory->Init();
-    _adsManager->Init();
+    if (present(bool(_firebaseManager), "_firebaseManager")) {
+        initSuccessToken = _firebaseManager->OnInitSuccess.Add([this] { OnInitSuccess(); });
+        _firebaseManager->InitInfo();
+    }
+    if (_inventory) _inventory->Init();
+    if (present(bool(_adsManager), "_adsManager")) _adsManager->Init();
     isInitSDK = true;
 }
 

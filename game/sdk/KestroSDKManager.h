@@ -28,11 +28,11 @@ public:
     static KestroSDKManager* Instance() { return _instance.get(); }
 
     bool IsTestNoAds() const { return _isTestNoAds; }
-    AppsFlyerManager* AppFlyerManager() const { return _appFlyerManager.get(); }
-    FirebaseManager* firebaseManager() const { return _firebaseManager.get(); }
-    Monetization::Ads::AdManager* AdsManager() const { return _adsManager.get(); }
-    Monetization::Iap::IAPController* IAPManager() const { return _iapManager.get(); }
-    InventoryManager* Inventory() const { return _inventory.get(); }
+    AppsFlyerManager* AppFlyerManager() const;
+    FirebaseManager* firebaseManager() const;
+    Monetization::Ads::AdManager* AdsManager() const;
+    Monetization::Iap::IAPController* IAPManager() const;
+    InventoryManager* Inventory() const;
 
     bool IsNoAds() const { return _isNoads; }
     static bool _isNoAds();

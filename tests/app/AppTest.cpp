@@ -74,4 +74,13 @@ TEST(AppTest, FirstRunCreatesTheStoresInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "secure_prefs.key"));
 }
 
+TEST(AppTest, StartUpBringsUpTheSdkBlock) {
+    testsupport::TempDir data;
+    ASSERT_EQ(RunGame("--frames 900", data).code, 0) << ReadStderr(data);
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "Inventory_Manager_Data.json"));
+    std::ifstream analytics(data.Path() / "analytics.jsonl");
+    std::string all(std::istreambuf_iterator<char>(analytics), {});
+    EXPECT_NE(all.find("\"days_playing\""), std::string::npos) << all;
+}
+
 } // namespace

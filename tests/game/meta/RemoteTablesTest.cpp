@@ -8,7 +8,9 @@
 #include "game/foundation/DebugCustom.h"
 #include "game/meta/RemoteConfigCacheController.h"
 #include "game/meta/RemoteTables.h"
+#include "game/sdk/Analytic.h"
 #include "game/sdk/FireBaseRemoteConfig.h"
+#include "game/sdk/FirebaseManager.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"
 
@@ -46,6 +48,16 @@ protected:
         for (int i = 0; i < 20 && !FireBaseRemoteConfig::IsInitSuccess(); ++i)
             Frame();
         ASSERT_TRUE(FireBaseRemoteConfig::IsInitSuccess());
+    }
+    // The analytics facade sends user properties only once the service is up.
+    void OpenAnalyticsGate() {
+        auto* firebase = GameObject::Create("Firebase")->AddComponent<Kestro::SDK::FirebaseManager>();
+        Analytic::SetFirebaseManager(firebase);
+        firebase->InitInfo();
+        for (int i = 0; i < 600 && !firebase->FirebaseInitialized(); ++i)
+            Frame();
+        ASSERT_TRUE(firebase->FirebaseInitialized());
+        platform::AnalyticsService::Local()->ClearCalls();
     }
     RewardDatabase& Reward() { return *Assets::Load<RewardDatabase>(RewardDatabase::kKey); }
     MergeShopDatabase& Shop() { return *Assets::Load<MergeShopDatabase>(MergeShopDatabase::kKey); }
@@ -242,6 +254,7 @@ TEST_F(RemoteTablesTest, RulePositionsAreClampedToTheTable) {
 TEST_F(RemoteTablesTest, ControllerLoadsTheTablesAndReportsUserProperties) {
     platform::RemoteValues::Overlay({{RewardDatabase::kRemoteKey, kRewardRemote}});
     FetchAndWait();
+    OpenAnalyticsGate();
     auto* controller = GameObject::Create("SDK")->AddComponent<RemoteConfigCacheController>();
     controller->rewardDatabase.SetKey(RewardDatabase::kKey);
     controller->mergeShopDatabase.SetKey(MergeShopDatabase::kKey);
@@ -261,6 +274,7 @@ TEST_F(RemoteTablesTest, DaysPlayingCountsLocalCalendarDays) {
         const char* expected;
         int storedAfter;
     };
+    OpenAnalyticsGate();
     const Case cases[] = {{0, "1", 20260101},        {20251231, "2", 20251231}, {20260101, "1", 20260101},
                           {20241225, "373", 20241225}, {20251399, "1", 20260101}, {20270101, "1", 20270101}};
     for (const Case& c : cases) {
