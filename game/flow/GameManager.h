@@ -1,39 +1,108 @@
 #pragma once
-// The persistent game object. For now it carries what the foundation and the player data reach through
-// it (the sound manager, the static flow events, the tester flag); the start-up order, game state and
-// level flow join it with the game flow.
+// The game's backbone: the one persistent component that starts the game (splash, SDK wait, data
+// services, lobby), keeps the game state and the level progress, runs the play, win, lose and
+// back-to-lobby flows, raises the static flow events and wraps the ad facade.
 #include "game/Common.h"
 #include "game/flow/GameState.h"
 #include "game/foundation/SoundManager.h"
+#include "game/meta/Item.h"
+#include "game/sdk/AdManager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class LevelPlayer;
+class DataSystem;
+class ToastManager;
+class TimerSystem;
+class BoosterManager;
+class UISplashLoading;
+class UIPopupLoading;
+class UIPopupLoadingLoop;
+namespace Pellow {
+class LevelDatabase;
+}
 
 class GameManager : public Behaviour {
 public:
     COMPONENT_TYPE(GameManager)
+    using Callback = std::function<void()>;
+    using RewardAdStatus = Kestro::Monetization::Ads::RewardAdStatus;
 
     static GameManager* Instance() { return instance.get(); }
 
-    // Static flow events (raisers: the lobby load, play, the player data, the starter-pack flag).
+    // Static flow events.
     static inline Event<> EV_GO_LOBBY_DONE;
     static inline Event<> EV_PLAY_GAME;
     static inline Event<> EV_ADD_BOOSTER;
     static inline Event<> EV_BUY_STARTER_PACK;
+    // Raises a flow event and writes its trace line.
+    static void Raise(Event<>& event, const char* name);
 
+    // Tester mode: writes "is_tester" and arms the debug console's trigger.
     static bool isTester() { return tester; }
     static void setTester(bool value);
+    static int LevelCurrent();
+    static void SetLevelCurrent(int value);
 
-    Ref<Manager::SoundManager> soundManager; // set in the editor
+    std::shared_ptr<LevelPlayer> levelPlayer;
+    Ref<UISplashLoading> uiSplash;
+    Ref<UIPopupLoading> uiLoading;
+    Ref<UIPopupLoadingLoop> uiLoadingNetwork;
+    Ref<DataSystem> dataSystem;
+    Ref<ToastManager> toastManager;
+    Ref<TimerSystem> timerSystem;
+    AssetRef<Pellow::LevelDatabase> levelDatabase;
+    Ref<BoosterManager> boosterController;
+    bool isActiveUI = true;
     GameState currentState = GameState::Lobby;
+    Ref<Manager::SoundManager> soundManager;
+    bool IsRestorePurchaseRemoveAds = false;
 
-    void Visit(Archive& a) override { a("soundManager", soundManager); }
+    int Level() const;
+    int LevelLoop() const;
+    std::string CurrentLevelAddress() const;
+    bool IsActiveUI() const { return isActiveUI; }
+    void SetIsActiveUI(bool value) { isActiveUI = value; }
 
+    void ClickGamePlayLevel();
+    void LoadSceneGamePlay(int level, Callback Done);
+    void PlayGameNormal(Callback Done, Callback IconDone);
+    void BackHome(Callback iconDone);
+    void NextLevel(Callback iconDone);
+    void LoadSceneHome(Callback done);
+    void WinLevel();
+    void LoseLevel();
+    void ChangeState(GameState newState);
+
+    RewardAdStatus ShowAdsReward(Callback actionReward, const std::string& placement, Callback actionStart = {},
+                                 Callback actionFinish = {});
+    void ShowInterAds(Callback actionClose, const std::string& placement);
+    void ShowStatusAds(RewardAdStatus) {}
+    void ShowLoadingNetwork(float time, Callback done);
+    void HideLoadingNetwork();
+    void OpenPopupShop(EItem eItem);
+    void OpenPopupBoosterBuyMore(EItem eItem);
+    void OpenUINoInternet(Callback confirm);
+    void OpenUINoVideo(Callback confirm);
+    void ShowFailIap();
+    bool IsThisLevelHard() const { return true; }
+    void LoadFirebase() {}
+
+    void Visit(Archive& a) override;
     static void ResetStatics();
 
 protected:
-    void Awake() override {
-        if (!instance) instance = this;
-    }
+    void Awake() override;
+    void Start() override;
 
 private:
+    void SetState(GameState state);
+    Routine Loading();
+    void InitializeServices();
+    void OpenNotice(const std::string& message, Callback confirm);
+
     static inline Ref<GameManager> instance;
     static inline bool tester = false;
 };

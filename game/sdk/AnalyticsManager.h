@@ -26,6 +26,7 @@ public:
     // Hooks that do nothing.
     static void LogStartLevel() {}
     static void LogStartLevel(int) {}
+    static void LogStartLevel(int, int) {}
     static void LogEventParam(const std::string&, const std::string&, const std::string&) {}
     static void LogBoosterUse(const std::string&) {}
     static void ShowAdsLog(const std::string&) {}

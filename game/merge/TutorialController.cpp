@@ -1,0 +1,7 @@
+#include "game/merge/TutorialController.h"
+
+REGISTER_COMPONENT(TutorialController);
+
+namespace {
+StaticReset resetTutorialController([] { TutorialController::ResetStatics(); });
+}
