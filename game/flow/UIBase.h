@@ -1,0 +1,30 @@
+#pragma once
+// Base of every popup: a template kept under a popup key, copied under a screen manager's canvas when
+// opened, and closed through Hide (deactivated with KeepInScene, otherwise destroyed).
+#include "game/Common.h"
+
+class UIBase : public Behaviour {
+public:
+    bool KeepInScene = false;  // Hide deactivates instead of destroying
+    bool IsScreen = false;     // belongs on the scene canvas, not the dialog canvas
+    Ref<Button> ButtonClose;   // may be empty
+    Event<UIBase*> AnimationCloseDone; // raised by Hide; the opening manager listens
+
+    virtual void Show() {}
+    virtual void Hide();
+
+    void Visit(Archive& a) override;
+
+protected:
+    UIBase() = default;
+    // Wires the close button (to the virtual Hide).
+    void OnEnable() override;
+    // Stops the popup's routines and unwires the close button.
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void UnbindClose();
+    Ref<Button> boundClose;
+    EventToken closeToken = 0;
+};
