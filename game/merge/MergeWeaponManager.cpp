@@ -1,0 +1,3 @@
+#include "game/merge/MergeWeaponManager.h"
+
+REGISTER_COMPONENT(MergeWeaponManager);

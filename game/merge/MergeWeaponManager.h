@@ -1,0 +1,11 @@
+#pragma once
+// The root of the merge-weapon scene; the scene controller switches its object off during a level.
+#include "game/foundation/Singleton.h"
+
+class MergeWeaponManager : public MySingleton<MergeWeaponManager> {
+public:
+    COMPONENT_TYPE(MergeWeaponManager)
+
+    void Init() override {}
+    void Visit(Archive&) override {}
+};
