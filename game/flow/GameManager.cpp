@@ -12,7 +12,7 @@
 #include "game/flow/ToastManager.h"
 #include "game/foundation/TimerSystem.h"
 #include "game/meta/DataSystem.h"
-#include "game/meta/LevelDatabase.h"
+#include "game/level/LevelDatabase.h"
 #include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
 #include "game/sdk/AnalyticsManager.h"
@@ -72,8 +72,8 @@ void GameManager::Visit(Archive& a) {
     a("soundManager", soundManager);
 }
 
-int GameManager::Level() const { return levelPlayer ? levelPlayer->currentLevel : 1; }
-int GameManager::LevelLoop() const { return levelPlayer ? levelPlayer->currentLevelLoop : 1; }
+int GameManager::Level() const { return levelPlayer.CurrentLevel(); }
+int GameManager::LevelLoop() const { return levelPlayer.CurrentLevelLoop(); }
 
 std::string GameManager::CurrentLevelAddress() const {
     Pellow::LevelDatabase* table = levelDatabase.get();
@@ -81,7 +81,8 @@ std::string GameManager::CurrentLevelAddress() const {
         Log::Error("GameManager: no level table");
         return {};
     }
-    return table->GetLevel(Level()).Address;
+    std::optional<Pellow::LevelMetadata> level = table->GetLevel(Level());
+    return level ? level->Address : std::string();
 }
 
 void GameManager::SetState(GameState state) {
@@ -130,11 +131,11 @@ Routine GameManager::Loading() {
 void GameManager::InitializeServices() {
     DataSystem::SetInstance(dataSystem.get());
     if (TimerSystem* timer = timerSystem.get()) timer->LoadData();
-    levelPlayer = std::make_shared<LevelPlayer>();
-    levelPlayer->LoadData();
+    levelPlayer = LevelPlayer();
+    levelPlayer.LoadData();
     ToastManager::SetInstance(toastManager.get());
     if (Manager::SoundManager* sound = soundManager.get()) sound->LoadData();
-    PlayerData::Instance().Init();
+    PlayerData::Instance()->Init();
 }
 
 void GameManager::LoadSceneHome(Callback done) {
@@ -224,7 +225,7 @@ void GameManager::WinLevel() {
     LevelController* level = LevelController::Instance();
     Analytic::LogEndGameWin(Level(), winRate, "main", level ? level->timePlay : 0);
     DataTracking::OnLevelWin(Level());
-    if (levelPlayer) levelPlayer->WinLevel();
+    levelPlayer.WinLevel();
 }
 
 void GameManager::LoseLevel() {

@@ -5,15 +5,15 @@
 #include "game/Common.h"
 #include "game/flow/GameState.h"
 #include "game/foundation/SoundManager.h"
+#include "game/meta/DataSystem.h"
 #include "game/meta/Item.h"
+#include "game/meta/LevelPlayer.h"
 #include "game/sdk/AdManager.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class LevelPlayer;
-class DataSystem;
 class ToastManager;
 class TimerSystem;
 class BoosterManager;
@@ -46,7 +46,7 @@ public:
     static int LevelCurrent();
     static void SetLevelCurrent(int value);
 
-    std::shared_ptr<LevelPlayer> levelPlayer;
+    LevelPlayer levelPlayer;
     Ref<UISplashLoading> uiSplash;
     Ref<UIPopupLoading> uiLoading;
     Ref<UIPopupLoadingLoop> uiLoadingNetwork;
