@@ -67,7 +67,6 @@ void GameManager::Visit(Archive& a) {
     a("toastManager", toastManager);
     a("timerSystem", timerSystem);
     a("levelDatabase", levelDatabase);
-    a("boosterController", boosterController);
     a("isActiveUI", isActiveUI);
     a("soundManager", soundManager);
 }
@@ -169,7 +168,7 @@ void GameManager::LoadSceneGamePlay(int level, Callback Done) {
         return;
     }
     scenes->LoadGamePlay(level, [this, Done] {
-        AnalyticsManager::LogStartLevel(Level(), LevelLoop());
+        Kestro::SDK::AnalyticsManager::LogStartLevel(Level(), LevelLoop());
         if (Done) Done();
     });
 }
@@ -220,7 +219,7 @@ void GameManager::PlayGameNormal(Callback Done, Callback IconDone) {
 
 void GameManager::WinLevel() {
     // A level can be won before any try was counted (a developer win): never divide by zero.
-    const int tries = std::max(1, DataTracking::UserLevel().CurrentTry);
+    const int tries = std::max(1, DataTracking::UserLevel::CurrentTry());
     const float winRate = 1.0f / static_cast<float>(tries);
     LevelController* level = LevelController::Instance();
     Analytic::LogEndGameWin(Level(), winRate, "main", level ? level->timePlay : 0);

@@ -16,7 +16,6 @@
 
 class ToastManager;
 class TimerSystem;
-class BoosterManager;
 class UISplashLoading;
 class UIPopupLoading;
 class UIPopupLoadingLoop;
@@ -54,7 +53,6 @@ public:
     Ref<ToastManager> toastManager;
     Ref<TimerSystem> timerSystem;
     AssetRef<Pellow::LevelDatabase> levelDatabase;
-    Ref<BoosterManager> boosterController;
     bool isActiveUI = true;
     GameState currentState = GameState::Lobby;
     Ref<Manager::SoundManager> soundManager;

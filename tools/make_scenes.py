@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Writes the game's main scenes (Boot, GamePlay, Merge Weapon) as content documents.
+
+Run from the repository root: python3 tools/make_scenes.py. The documents are checked in; run this again
+after changing it.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
+UI_LAYER = 5
+
+
+class Scene:
+    def __init__(self):
+        self.objects = []
+        self.next_id = 1
+
+    def new_id(self):
+        i = self.next_id
+        self.next_id += 1
+        return i
+
+    def obj(self, name, parent=0, components=(), layer=0, active=True, position=(0, 0, 0), tag="Untagged"):
+        oid = self.new_id()
+        self.objects.append({"id": oid, "name": name, "tag": tag, "layer": layer, "active": active,
+                             "parent": parent, "position": list(position), "rotation": [0, 0, 0],
+                             "scale": [1, 1, 1], "components": list(components)})
+        return oid
+
+    def comp(self, type_name, fields=None, enabled=True):
+        c = {"type": type_name, "id": self.new_id(), "fields": fields or {}}
+        if not enabled:
+            c["enabled"] = False
+        return c
+
+    def ui(self, name, parent, anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), size=(0, 0), pos=(0, 0),
+           pivot=(0.5, 0.5), components=(), active=True):
+        rect = self.comp("RectTransform", {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+                                           "pivot": list(pivot), "sizeDelta": list(size),
+                                           "anchoredPosition": list(pos)})
+        oid = self.obj(name, parent, [rect] + list(components), layer=UI_LAYER, active=active)
+        return oid, rect["id"]
+
+    def canvas(self, name, parent=0, order=0):
+        return self.ui(name, parent, (0, 0), (0, 0), (1080, 1920), (540, 960), components=[
+            self.comp("Canvas", {"renderMode": 0, "sortingOrder": order}),
+            self.comp("CanvasScaler", {"uiScaleMode": 1, "referenceResolution": [1080, 1920],
+                                       "screenMatchMode": 0, "matchWidthOrHeight": 0.5}),
+            self.comp("GraphicRaycaster")])
+
+    def stretch(self, name, parent, components=(), active=True):
+        return self.ui(name, parent, (0, 0), (1, 1), (0, 0), (0, 0), components=components, active=active)
+
+    def text(self, name, parent, text, size=(600, 80), pos=(0, 0), font=40, color=(1, 1, 1, 1)):
+        t = self.comp("Text", {"text": text, "fontSize": font, "alignment": 4, "color": list(color),
+                               "raycastTarget": False})
+        oid, _ = self.ui(name, parent, size=size, pos=pos, components=[t])
+        return oid, t["id"]
+
+    def write(self, file_name):
+        with open(os.path.join(ROOT, file_name), "w") as f:
+            json.dump({"objects": self.objects}, f, indent=1)
+            f.write("\n")
+
+
+def boot():
+    s = Scene()
+    # Filled in below, once the objects they point at exist.
+    game = s.comp("GameManager")
+    scenes = s.comp("SceneController")
+    timer = s.comp("TimerSystem")
+    pooler = s.comp("ObjectPooler", {"RootPoolName": "Pools"})
+    sound = s.comp("SoundManager", {"objectSound": "SoundObject", "SoundButton": "Sound Click",
+                                    "hitSfx": ["Sound Hit 1", "Sound Hit 2", "Sound Hit 3"]})
+    data = s.comp("DataSystem", {"dataShop": "DataConfigShop", "dataCurrency": "DataCurrencyInfoRewards"})
+    boosters = s.comp("BoosterManager")
+    hearts = s.comp("HeartController")
+    root = s.obj("GameManager", components=[game, scenes, timer, pooler, sound, data, boosters, hearts])
+
+    canvas, _ = s.canvas("Overlays", root, order=100)
+
+    splash_ui = s.comp("UISplashLoading", {"sizeIcon": 800})
+    splash, _ = s.stretch("UISplashLoading", canvas, [s.comp("Image", {"color": [0.08, 0.09, 0.16, 1]}), splash_ui],
+                          active=False)
+    bar_bg, _ = s.ui("Bar", splash, size=(800, 40), pos=(0, -500), components=[
+        s.comp("Image", {"color": [0.2, 0.2, 0.28, 1], "raycastTarget": False})])
+    _, bar = s.ui("Fill", bar_bg, (0, 0), (0, 1), (0, 0), (0, 0), pivot=(0, 0.5), components=[
+        s.comp("Image", {"color": [0.95, 0.75, 0.2, 1], "raycastTarget": False})])
+    _, progress = s.text("Progress", splash, "0%", pos=(0, -440))
+    _, loading_text = s.text("Loading", splash, "Loading", pos=(0, -580), font=32)
+    splash_ui["fields"].update({"LoadingIcon": {"ref": bar}, "txtProgress": {"ref": progress},
+                                "txtLoading": {"ref": loading_text}})
+
+    loading_bg = s.comp("Image", {"color": [0.05, 0.05, 0.1, 1]})
+    loading_ui = s.comp("UIPopupLoading", {"sizeIconMax": 160, "animDuration": 0.5, "shaderAnimDuration": 0.6})
+    loading, _ = s.stretch("UIPopupLoading", canvas, [loading_bg, loading_ui], active=False)
+    icon, icon_rect = s.ui("Icon", loading, size=(160, 160), components=[
+        s.comp("Image", {"color": [0.95, 0.75, 0.2, 1], "raycastTarget": False})])
+    lbar_bg, _ = s.ui("Bar", loading, size=(600, 30), pos=(0, -300), components=[
+        s.comp("Image", {"color": [0.2, 0.2, 0.28, 1], "raycastTarget": False})])
+    _, lbar = s.ui("Fill", lbar_bg, (0, 0), (0, 1), (0, 0), (0, 0), pivot=(0, 0.5), components=[
+        s.comp("Image", {"color": [0.95, 0.75, 0.2, 1], "raycastTarget": False})])
+    _, lprogress = s.text("Progress", loading, "Loading 0%", pos=(0, -240))
+    loading_ui["fields"].update({"loadingIcon": {"ref": lbar}, "txtProgress": {"ref": lprogress},
+                                 "bgShader": {"ref": loading_bg["id"]}, "iconScale": {"ref": icon_rect}})
+
+    network_ui = s.comp("UIPopupLoadingLoop")
+    network, _ = s.stretch("UIPopupLoadingLoop", canvas, [s.comp("Image", {"color": [0, 0, 0, 0.6]}), network_ui],
+                           active=False)
+    s.text("Wait", network, "Please wait...", pos=(0, 0))
+
+    toasts = s.comp("ToastManager", {"topStartPosY": 540, "topDesPosY": 500, "timeDestroy": 2})
+    toast_root, _ = s.stretch("Toasts", canvas, [toasts])
+    toast_elements = []
+    for name in ("Toast", "ToastMiddle"):
+        element = s.comp("ToastElement")
+        bg = s.comp("Image", {"color": [0, 0, 0, 0.75], "raycastTarget": False})
+        t, _ = s.ui(name, toast_root, size=(900, 100), components=[bg, element, s.comp("CanvasGroup", {"alpha": 0})],
+                    active=False)
+        _, label = s.text("Text", t, "", size=(860, 90))
+        element["fields"].update({"imgBackground": {"ref": bg["id"]}, "txtContent": {"ref": label}})
+        toast_elements.append(element["id"])
+    toasts["fields"].update({"element": {"ref": toast_elements[0]}, "elementMiddle": {"ref": toast_elements[1]}})
+
+    game["fields"].update({
+        "uiSplash": {"ref": splash_ui["id"]}, "uiLoading": {"ref": loading_ui["id"]},
+        "uiLoadingNetwork": {"ref": network_ui["id"]},
+        "dataSystem": {"ref": data["id"]}, "toastManager": {"ref": toasts["id"]}, "timerSystem": {"ref": timer["id"]},
+        "levelDatabase": "LevelDatabase", "boosterController": {"ref": boosters["id"]},
+        "isActiveUI": True, "soundManager": {"ref": sound["id"]}})
+
+    sdk(s)
+    s.write("Boot.json")
+
+
+def sdk(s):
+    fields = {"_isTestNoAds": False}
+    manager = s.comp("KestroSDKManager", fields)
+    # The services sit under the root, so their creation handlers run before the root's start-up order.
+    appsflyer = s.comp("AppsFlyerManager", {"appID": "", "isDebug": False, "getConversionData": True})
+    firebase = s.comp("FirebaseManager")
+    rules = s.comp("AdRulesController", {"adsConfig": "AdsConfig"})
+    consent = s.comp("ConsentController")
+    ads = s.comp("AdManager", {"adRulesController": {"ref": rules["id"]}, "consentController": {"ref": consent["id"]}})
+    iap = s.comp("IAPController", {"iapConfig": "IapConfig"})
+    inventory = s.comp("InventoryManager")
+    cache = s.comp("RemoteConfigCacheController", {"rewardDatabase": "RewardDatabase",
+                                                   "mergeShopDatabase": "MergeShopDatabase",
+                                                   "levelItemMergeRule": "LevelItemMergeRuleDatabase"})
+    services = s.obj("SDK Services", components=[appsflyer, firebase, rules, ads, consent, iap, inventory, cache])
+    root = s.obj("KestroSDK", components=[manager])
+    for o in s.objects:
+        if o["id"] == services:
+            o["parent"] = root
+    fields.update({"_appFlyerManager": {"ref": appsflyer["id"]}, "_firebaseManager": {"ref": firebase["id"]},
+                   "_adsManager": {"ref": ads["id"]}, "_iapManager": {"ref": iap["id"]},
+                   "_inventory": {"ref": inventory["id"]}, "remoteConfigCacheController": {"ref": cache["id"]}})
+
+
+def gameplay():
+    s = Scene()
+    ui_manager = s.comp("UIGamePlayManager")
+    manager = s.comp("GamePlayManager", {"uIGamePlayManager": {"ref": ui_manager["id"]}})
+    s.obj("GamePlayManager", components=[manager])
+    s.obj("Main Camera", components=[s.comp("Camera", {"fieldOfView": 60})], position=(0, 1.6, 0), tag="MainCamera")
+    canvas, _ = s.canvas("Canvas")
+    for o in s.objects:
+        if o["id"] == canvas:
+            o["components"].append(ui_manager)
+    screen_group = s.comp("CanvasGroup", {"alpha": 1, "interactable": True, "blocksRaycasts": True})
+    screens, screens_rect = s.stretch("Screens", canvas, [screen_group])
+    hud, _ = s.stretch("InGame", screens, [], active=False)
+    setting_button = s.comp("Button", {"interactable": True})
+    s.ui("ButtonSetting", hud, (1, 1), (1, 1), (120, 120), (-80, -80), components=[
+        s.comp("Image", {"color": [1, 1, 1, 0.9]}), setting_button])
+    cheat, _ = s.ui("ButtonCheat", screens, (0, 1), (0, 1), (100, 100), (70, -70), components=[
+        s.comp("Image", {"color": [1, 0.3, 0.3, 0.8]}), s.comp("Button", {"interactable": True})], active=False)
+    noti_group = s.comp("CanvasGroup", {"alpha": 0, "interactable": False, "blocksRaycasts": False})
+    noti, _ = s.ui("Noti", screens, size=(900, 90), pos=(0, 300), components=[noti_group])
+    _, noti_text = s.text("Text", noti, "", size=(880, 80))
+    dialog, dialog_rect = s.stretch("Dialogs", canvas)
+    ui_manager["fields"].update({"canvasScene": {"ref": screens_rect}, "canvasDialog": {"ref": dialog_rect},
+                                 "objCheat": {"ref": cheat}, "canvasGroups": [{"ref": screen_group["id"]}],
+                                 "notiTxt": {"ref": noti_text}, "notiGroup": {"ref": noti_group["id"]},
+                                 "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud}})
+    s.obj("EventSystem", components=[s.comp("EventSystem")])
+    s.write("GamePlay.json")
+
+
+def merge_weapon():
+    s = Scene()
+    s.obj("Merge Weapon", components=[s.comp("MergeWeaponManager"), s.comp("Merge3D::ObjectPooler")])
+    s.obj("Merge Camera", components=[s.comp("Camera", {"orthographic": True, "orthographicSize": 6})],
+          position=(0, 10, -10))
+    s.write("Merge Weapon.json")
+
+
+if __name__ == "__main__":
+    boot()
+    gameplay()
+    merge_weapon()
