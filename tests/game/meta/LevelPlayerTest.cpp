@@ -48,7 +48,7 @@ TEST_F(LevelPlayerTest, FreshInstallAndWinsWithTheBuiltInBounds) {
 
 TEST_F(LevelPlayerTest, LoadAndSetLevelWithTesterModeOnAndOff) {
     struct Case {
-        int start, end;      // loop bounds
+        int start, end; // loop bounds
         bool tester;
         int storedLevel, storedLoop;
         int loadedLevel, loadedLoop;
@@ -58,16 +58,16 @@ TEST_F(LevelPlayerTest, LoadAndSetLevelWithTesterModeOnAndOff) {
     const Case cases[] = {
         {1, 1, false, 7, 4, 7, 4, 7, 4},
         {1, 1, true, 7, 4, 7, 1, 7, 1},
-        {3, 6, false, 4, 9, 4, 4, 9, 4},       // below the end bound the index follows the level
+        {3, 6, false, 4, 9, 4, 4, 9, 4}, // below the end bound the index follows the level
         {3, 6, true, 9, 1, 9, 3, 12, 3},
         {3, 6, true, 6, 1, 6, 3, 8, 5},
         {3, 6, true, 1000000001, 1, 1000000001, 5, 2, 2},
-        {3, 6, false, 0, 0, 1, 1, -4, 1},      // levels below 1 become 1
+        {3, 6, false, 0, 0, 1, 1, -4, 1}, // levels below 1 become 1
         {3, 6, true, 10, 2, 10, 4, 0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.start << ".." << c.end << " tester " << c.tester << " level "
-                                          << c.storedLevel);
+        SCOPED_TRACE(::testing::Message()
+                     << c.start << ".." << c.end << " tester " << c.tester << " level " << c.storedLevel);
         GameConfigManager::CONFIG_START_LEVEL_LOOP = c.start;
         GameConfigManager::CONFIG_END_LEVEL_LOOP = c.end;
         GameManager::setTester(c.tester);

@@ -21,7 +21,8 @@ using Types = std::vector<std::pair<EItem, int>>;
 
 Types Of(const std::vector<ItemPackage>& list) {
     Types out;
-    for (const ItemPackage& p : list) out.emplace_back(p.type, p.quantity);
+    for (const ItemPackage& p : list)
+        out.emplace_back(p.type, p.quantity);
     return out;
 }
 
@@ -44,9 +45,11 @@ TEST_F(PackageTest, FiltersKeepOrderAndMultiplesLeaveThePackageAlone) {
     pack.AddPackage(ItemPackage(EItem::REMOVE_ADS, 1));
     pack.AddPackage(ItemPackage(EItem::BOOSTER_4, 1));
 
-    EXPECT_EQ(Of(pack.GetAvaiablePackages()), (Types{{EItem::GOLD, 200}, {EItem::BOOSTER_1, 2},
-                                                      {EItem::HEART_INFI, 30}, {EItem::REMOVE_ADS, 1},
-                                                      {EItem::BOOSTER_4, 1}}));
+    EXPECT_EQ(Of(pack.GetAvaiablePackages()), (Types{{EItem::GOLD, 200},
+                                                     {EItem::BOOSTER_1, 2},
+                                                     {EItem::HEART_INFI, 30},
+                                                     {EItem::REMOVE_ADS, 1},
+                                                     {EItem::BOOSTER_4, 1}}));
     EXPECT_EQ(Of(pack.GetPackRewardsCurrency()), (Types{{EItem::GOLD, 200}, {EItem::HEART_INFI, 30}}));
     EXPECT_EQ(Of(pack.GetPackRewardsBooster()), (Types{{EItem::BOOSTER_1, 2}, {EItem::BOOSTER_4, 1}}));
     EXPECT_EQ(Of(pack.GetAvaiablePackagesMulti(2))[0], std::make_pair(EItem::GOLD, 400));
@@ -81,11 +84,16 @@ TEST_F(PackageTest, LoadItemPackageReadsNamesAndValues) {
         int quantity;
     };
     const Case cases[] = {
-        {"BOOSTER_3", "2", 1, true, EItem::BOOSTER_3, 3}, {"HEART", "5", 0, true, EItem::GOLD, 5},
-        {"FREE_HEART", " 30 ", 0, true, EItem::HEART_INFI, 30}, {"booster_1", "4", 0, true, EItem::GOLD, 4},
-        {"GOLD", "1", -3, true, EItem::GOLD, -2}, {"GOLD", "0", 0, false, {}, 0},
-        {"GOLD", "-7", 0, false, {}, 0}, {"GOLD", "ten", 0, false, {}, 0},
-        {"GOLD", "1.5", 0, false, {}, 0}, {"GOLD", "", 0, false, {}, 0},
+        {"BOOSTER_3", "2", 1, true, EItem::BOOSTER_3, 3},
+        {"HEART", "5", 0, true, EItem::GOLD, 5},
+        {"FREE_HEART", " 30 ", 0, true, EItem::HEART_INFI, 30},
+        {"booster_1", "4", 0, true, EItem::GOLD, 4},
+        {"GOLD", "1", -3, true, EItem::GOLD, -2},
+        {"GOLD", "0", 0, false, {}, 0},
+        {"GOLD", "-7", 0, false, {}, 0},
+        {"GOLD", "ten", 0, false, {}, 0},
+        {"GOLD", "1.5", 0, false, {}, 0},
+        {"GOLD", "", 0, false, {}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.value);
@@ -114,20 +122,24 @@ TEST_F(PackageTest, ShopAssetLookupsFallBackAndAgreeWithTheStoreProducts) {
     ASSERT_NE(iap, nullptr);
     std::vector<const PackInappInShop*> offers = {&shop->PackRemoveAds, &shop->PackRemoveAdsPack,
                                                   &shop->PackRemoveAdsBundle, &shop->PackStarterPack};
-    for (const auto& [kind, pack] : shop->packsCombo) offers.push_back(&pack);
-    for (const auto& pack : shop->PackCoinInShop) offers.push_back(&pack);
+    for (const auto& [kind, pack] : shop->packsCombo)
+        offers.push_back(&pack);
+    for (const auto& pack : shop->PackCoinInShop)
+        offers.push_back(&pack);
     for (const PackInappInShop* offer : offers) {
         SCOPED_TRACE(offer->InfoPack.ProductID);
         const auto* product = iap->GetProductId(offer->InfoPack.ProductID);
         ASSERT_NE(product, nullptr);
         Types listed;
-        for (const Item& item : product->items) listed.emplace_back(item.t, static_cast<int>(item.quantity()));
+        for (const Item& item : product->items)
+            listed.emplace_back(item.t, static_cast<int>(item.quantity()));
         EXPECT_EQ(Of(offer->GetPackReward()), listed);
     }
 }
 
 TEST_F(PackageTest, DefaultPriceReadsAsAWholeNumberOfAtLeastOne) {
-    const std::pair<const char*, int> cases[] = {{"250", 250}, {"0", 1}, {"-40", 1}, {"$0.99", 1000}, {"", 1000}};
+    const std::pair<const char*, int> cases[] = {
+        {"250", 250}, {"0", 1}, {"-40", 1}, {"$0.99", 1000}, {"", 1000}};
     for (const auto& [text, price] : cases) {
         PackInappInShop pack;
         pack.InfoPack.DefaultPrice = text;
@@ -142,8 +154,9 @@ TEST_F(PackageTest, MultiPackRewardsListOnlyPositiveAmounts) {
     data.magicBoosterAmount = 1;
     data.heartInfinityAmount = 0;
     data.removeAdsAmount = 1;
-    EXPECT_EQ(Of(data.GetPackReward()), (Types{{EItem::BOOSTER_2, 2}, {EItem::BOOSTER_4, 1}, {EItem::GOLD, 500},
-                                               {EItem::REMOVE_ADS, 1}}));
+    EXPECT_EQ(
+        Of(data.GetPackReward()),
+        (Types{{EItem::BOOSTER_2, 2}, {EItem::BOOSTER_4, 1}, {EItem::GOLD, 500}, {EItem::REMOVE_ADS, 1}}));
 }
 
 TEST_F(PackageTest, RewardCellQuantityTexts) {
@@ -153,9 +166,9 @@ TEST_F(PackageTest, RewardCellQuantityTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {EItem::HEART_INFI, 90, "1.5h"}, {EItem::HEART_INFI, 59, "59m"}, {EItem::HEART_INFI, 60, "1h"},
+        {EItem::HEART_INFI, 90, "1.5h"},  {EItem::HEART_INFI, 59, "59m"},  {EItem::HEART_INFI, 60, "1h"},
         {EItem::HEART_INFI, 100, "1.7h"}, {EItem::HEART_INFI, 720, "12h"}, {EItem::BOOSTER_2, 5, "x5"},
-        {EItem::GOLD, 1000, "1000"},     {EItem::TICKET, 0, "x0"},
+        {EItem::GOLD, 1000, "1000"},      {EItem::TICKET, 0, "x0"},
     };
     GameObject* go = GameObject::Create("Cell");
     auto* cell = go->AddComponent<UIResourceItem>();

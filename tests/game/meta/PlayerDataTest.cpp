@@ -66,10 +66,10 @@ TEST_F(PlayerDataTest, FreshInstallReadsZeroAndTheNextSaveWritesTheGoldEntry) {
 TEST_F(PlayerDataTest, SequencesRaiseTheirEventsAndSaveTheExactRecordAtOnce) {
     PlayerData& data = Reload();
     data.AddItem(EItem::GOLD, 100);
-    data.AddItem(EItem::GOLD, -30); // a charge lowers what was earned
-    EXPECT_FALSE(data.ConsumeItem(EItem::GOLD, 80));  // short: nothing spent, nothing raised
+    data.AddItem(EItem::GOLD, -30);                  // a charge lowers what was earned
+    EXPECT_FALSE(data.ConsumeItem(EItem::GOLD, 80)); // short: nothing spent, nothing raised
     EXPECT_TRUE(data.ConsumeItem(EItem::GOLD, 20));
-    EXPECT_FALSE(data.ConsumeItem(EItem::GOLD, -5));  // a negative spend would earn
+    EXPECT_FALSE(data.ConsumeItem(EItem::GOLD, -5)); // a negative spend would earn
     data.AddItem(EItem::BOOSTER_2, 3);
     EXPECT_TRUE(data.ConsumeItem(EItem::BOOSTER_2, 1));
     EXPECT_FALSE(data.ConsumeItem(EItem::BOOSTER_4, 1)); // no entry: none is made
@@ -97,11 +97,12 @@ TEST_F(PlayerDataTest, GoldGrantsAndChargesAreReportedAsEarnedOrSpent) {
     data.AddItem(EItem::GOLD, 0);
     data.ConsumeItem(EItem::GOLD, 10); // spends report nothing
     data.AddItem(EItem::BOOSTER_1, 1);
-    EXPECT_EQ(CurrencyEvents(),
-              (std::vector<std::string>{
-                  R"(earn_virtual_currency {"virtual_currency_name":"GOLD","source":"win_level","value":100.0})",
-                  R"(spend_virtual_currency {"item_name":"buy_merge_item","virtual_currency_name":"GOLD","value":30.0})",
-                  R"(spend_virtual_currency {"item_name":"unknown","virtual_currency_name":"GOLD","value":0.0})"}));
+    EXPECT_EQ(
+        CurrencyEvents(),
+        (std::vector<std::string>{
+            R"(earn_virtual_currency {"virtual_currency_name":"GOLD","source":"win_level","value":100.0})",
+            R"(spend_virtual_currency {"item_name":"buy_merge_item","virtual_currency_name":"GOLD","value":30.0})",
+            R"(spend_virtual_currency {"item_name":"unknown","virtual_currency_name":"GOLD","value":0.0})"}));
 }
 
 TEST_F(PlayerDataTest, ReloadOrdersEntriesAndMergesRepeatedOnes) {

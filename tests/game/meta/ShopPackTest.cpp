@@ -40,7 +40,9 @@ protected:
         PlayerData::Instance()->Init();
         GameManager::EV_BUY_STARTER_PACK.Add([this] { ++starterEvents; });
     }
-    static Kestro::Monetization::Iap::IAPController* Store() { return KestroSDKManager::Instance()->IAPManager(); }
+    static Kestro::Monetization::Iap::IAPController* Store() {
+        return KestroSDKManager::Instance()->IAPManager();
+    }
     template <class P> static P* Make(const std::string& name) {
         GameObject* go = GameObject::Create(name);
         auto* pack = go->AddComponent<P>();
@@ -69,8 +71,10 @@ TEST_F(ShopPackTest, CoinPacksShowTheirIndexMarksAndGrantTheirCoins) {
         bool popular, bestValue;
         const char* coins;
     };
-    const Case cases[] = {{0, "coin_pack_1", false, false, "500"}, {3, "coin_pack_4", true, false, "6500"},
-                          {5, "coin_pack_6", false, true, "40000"}, {9, "coin_pack_1", false, false, "500"}};
+    const Case cases[] = {{0, "coin_pack_1", false, false, "500"},
+                          {3, "coin_pack_4", true, false, "6500"},
+                          {5, "coin_pack_6", false, true, "40000"},
+                          {9, "coin_pack_1", false, false, "500"}};
     auto* pack = Make<PackCoinInShop>("Coins");
     pack->txtQuantityRewardCoin = GameObject::Create("Coin Count")->AddComponent<Text>();
     pack->objPopular = GameObject::Create("Popular");
@@ -88,6 +92,21 @@ TEST_F(ShopPackTest, CoinPacksShowTheirIndexMarksAndGrantTheirCoins) {
     pack->LoadData(3);
     Buy(pack);
     EXPECT_EQ(PlayerData::Instance()->gold(), 6500);
+}
+
+TEST_F(ShopPackTest, APackListensForStorePricesOncePerActivation) {
+    auto* pack = Make<PackAdsNormal>("No Ads");
+    const std::size_t before = Store()->onIapInitialized.Count();
+    pack->LoadData();
+    pack->LoadData();
+    EXPECT_EQ(Store()->onIapInitialized.Count(), before + 1);
+    EXPECT_EQ(pack->productID, "no_ads");
+    pack->price->SetText("");
+    Store()->onIapInitialized.Invoke();
+    EXPECT_EQ(pack->price->text(), Store()->GetLocalizedPrice("no_ads"));
+    pack->gameObject()->SetActive(false);
+    EXPECT_EQ(Store()->onIapInitialized.Count(), before);
+    EXPECT_FALSE(pack->InitReloadPrice);
 }
 
 TEST_F(ShopPackTest, ACancelledPurchaseGrantsNothing) {
@@ -195,7 +214,8 @@ TEST_F(ShopPackTest, FreeCoinTurnsStopAtThree) {
     InfoPackCoinFree::BuyPackToDay();
     EXPECT_EQ(InfoPackCoinFree::GetStringTurn(), "1/3");
     EXPECT_FALSE(InfoPackCoinFree::IsBoughtPackToDay());
-    for (int i = 0; i < 3; ++i) InfoPackCoinFree::BuyPackToDay();
+    for (int i = 0; i < 3; ++i)
+        InfoPackCoinFree::BuyPackToDay();
     EXPECT_EQ(InfoPackCoinFree::CountBoughtPackToDay(), 3);
     EXPECT_TRUE(InfoPackCoinFree::IsBoughtPackToDay());
     EXPECT_EQ(raised, 5);
