@@ -1,8 +1,10 @@
-// The coin holder: counting to a new balance, its subscription's life, and the plus button.
+// The coin holder (counting to a new balance, its subscription, the plus button) and the in-game top bar.
 #include "engine/ui/UiTestSupport.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/meta/PlayerData.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/CoinHolder.h"
+#include "game/ui/UITopInGame.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,32 @@ TEST_F(CoinHolderTest, ThePlusButtonOpensTheShopForGoldOnly) {
         const bool asked = !trace.Lines().empty() || !log.Lines().empty();
         EXPECT_EQ(asked, type == EItem::GOLD);
     }
+}
+
+} // namespace
+
+namespace {
+
+class TopInGameTest : public uitest::UiTest {};
+
+TEST_F(TopInGameTest, LoadDataShowsTheLevelAndTheCheatButtonForTestersOnly) {
+    GameObject* go = CreateUIObject("Top", MakeCanvas()->transform());
+    auto* bar = go->AddComponent<UITopInGame>();
+    bar->txtLevel = CreateUIObject("Level", go->transform())->AddComponent<Text>();
+    bar->iconHard = CreateUIObject("Hard", go->transform());
+    bar->btnCheat = CreateUIObject("Cheat", go->transform());
+    bar->iconHard->SetActive(false);
+    for (bool tester : {true, false}) {
+        SCOPED_TRACE(tester);
+        GameManager::setTester(tester);
+        bar->LoadData();
+        EXPECT_EQ(bar->txtLevel->text(), "Level 1");
+        EXPECT_TRUE(bar->iconHard->activeSelf());
+        EXPECT_EQ(bar->btnCheat->activeSelf(), tester);
+        EXPECT_TRUE(bar->isInit);
+    }
+    go->SetActive(false);
+    EXPECT_FALSE(bar->isInit);
 }
 
 } // namespace
