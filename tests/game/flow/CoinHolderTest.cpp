@@ -3,6 +3,7 @@
 #include "game/flow/UIGamePlayManager.h"
 #include "game/meta/PlayerData.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/ClickBinding.h"
 #include "game/ui/CoinHolder.h"
 #include "game/ui/UITopInGame.h"
 
@@ -81,15 +82,17 @@ TEST_F(CoinHolderTest, ThePlusButtonOpensTheShopForGoldOnly) {
     auto* manager = canvas->gameObject()->AddComponent<UIGamePlayManager>();
     manager->canvasDialog = canvas->transform();
     manager->LoadData();
+    Button* plus = MakeButton("Plus", holder->transform());
+    auto* binding = plus->gameObject()->AddComponent<ClickBinding>();
+    binding->target = holder;
+    binding->method = "ClickToAdd";
     for (EItem type : {EItem::TICKET, EItem::GOLD}) {
         SCOPED_TRACE(static_cast<int>(type));
         holder->typeCurrency = type;
         TraceCapture trace;
-        LogCapture log; // the shop popup's template is not in this catalogue
-        holder->ClickToAdd();
-        Frame();
-        const bool asked = !trace.Lines().empty() || !log.Lines().empty();
-        EXPECT_EQ(asked, type == EItem::GOLD);
+        LogCapture log; // the shop popup's template is not in this catalogue: its opening faults
+        Tap(plus->gameObject());
+        EXPECT_EQ(log.Contains(LogLevel::Error, "UI Popup Shop Ingame"), type == EItem::GOLD);
     }
 }
 
