@@ -22,7 +22,7 @@ protected:
     void OnDestroy() override { KillTweens(); }
 
 private:
-    void Present(const std::string& content, float startPosY, float desPosY, float timeDestroy);
+    void Present(float startPosY, float desPosY, float timeDestroy);
     Routine ToastRoutine(float desPosY, float timeDestroy);
     void KillTweens();
 };

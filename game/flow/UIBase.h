@@ -3,6 +3,8 @@
 // opened, and closed through Hide (deactivated with KeepInScene, otherwise destroyed).
 #include "game/Common.h"
 
+#include <string>
+
 class UIBase : public Behaviour {
 public:
     bool KeepInScene = false;  // Hide deactivates instead of destroying
@@ -12,6 +14,10 @@ public:
 
     virtual void Show() {}
     virtual void Hide();
+
+    // The key the popup was opened under (empty for one placed by hand).
+    const std::string& PopupKey() const { return popupKey; }
+    void SetPopupKey(std::string key) { popupKey = std::move(key); }
 
     void Visit(Archive& a) override;
 
@@ -25,6 +31,7 @@ protected:
 
 private:
     void UnbindClose();
+    std::string popupKey;
     Ref<Button> boundClose;
     EventToken closeToken = 0;
 };

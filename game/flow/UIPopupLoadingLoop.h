@@ -20,4 +20,5 @@ public:
 
 private:
     void RunDone();
+    Tween timeout;
 };
