@@ -4,6 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/foundation/HelperTool.h"
 #include "game/meta/KestroPlayerPrefs.h"
+#include "game/meta/PlayerData.h"
 #include "game/sdk/GameConfigManager.h"
 
 #include <algorithm>
@@ -13,6 +14,20 @@ REGISTER_COMPONENT(BoosterManager);
 using Kestro::Manager::GameConfigManager;
 
 namespace {
+// The game manager's fields and operations where its build has them.
+template <class G> BoosterManager* HeldBy(G* gm) {
+    if constexpr (requires { gm->boosterController.get(); })
+        if (BoosterManager* b = gm->boosterController.get()) return b;
+    return gm->gameObject()->template GetComponent<BoosterManager>();
+}
+template <class G> bool OpenShopOn(G* gm, EItem item) {
+    if constexpr (requires { gm->OpenPopupShop(item); }) {
+        gm->OpenPopupShop(item);
+        return true;
+    }
+    return false;
+}
+
 // A remote text that does not read as the record is logged and leaves the record as it was.
 template <class R> void ReadRule(const char* key, const std::string& text, R& record) {
     std::string error;
@@ -76,7 +91,19 @@ void BoosterManager::LoadDataBoosterFirst() {
 }
 
 void BoosterManager::AddInitialBoosters(int quantity) {
-    (void)quantity; // TODO PlayerData
+    PlayerData* player = PlayerData::Instance();
+    for (EItem booster : {EItem::BOOSTER_1, EItem::BOOSTER_2, EItem::BOOSTER_3, EItem::BOOSTER_4})
+        player->AddItem(booster, quantity, "unknown");
+}
+
+BoosterManager* BoosterManager::FromGameManager() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? HeldBy(gm) : nullptr;
+}
+
+void BoosterManager::OpenShop(EItem item) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !OpenShopOn(gm, item)) Log::Warning("[BoosterManager] no shop to open for " + EnumToString(item));
 }
 
 void BoosterManager::LogData() const {

@@ -72,6 +72,11 @@ public:
 
     void Visit(Archive&) override {}
 
+    // The game manager's booster rules; null without a game manager holding them.
+    static BoosterManager* FromGameManager();
+    // Opens the shop at `item` through the game manager, when it can.
+    static void OpenShop(EItem item);
+
 private:
     void ReadRecords();
     static int CurrentLevel();

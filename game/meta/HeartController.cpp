@@ -4,6 +4,7 @@
 #include "game/foundation/HelperTool.h"
 #include "game/foundation/TimerSystem.h"
 #include "game/meta/KestroPlayerPrefs.h"
+#include "game/meta/PlayerData.h"
 
 REGISTER_COMPONENT(HeartController);
 
@@ -19,9 +20,10 @@ void HeartController::ResetStatics() {
 
 void HeartController::LoadData() {
     instance = this;
-    if (!tickSubscribed) {
+    if (!subscribed) {
         TimerSystem::OnValueChange.Add(this, &HeartController::Tick);
-        tickSubscribed = true;
+        PlayerData::OnAddInfiniteHeart.Add(this, &HeartController::AddHeartInfinity);
+        subscribed = true;
     }
     if (KestroPlayerPrefs::HasKey(PREF_SAVE_HEART_INFO)) {
         const std::string text = KestroPlayerPrefs::GetString(PREF_SAVE_HEART_INFO, "");
@@ -109,7 +111,10 @@ void HeartController::HackReset() {
 }
 
 void HeartController::OnDestroy() {
-    if (tickSubscribed) TimerSystem::OnValueChange.Remove(this, &HeartController::Tick);
-    tickSubscribed = false;
+    if (subscribed) {
+        TimerSystem::OnValueChange.Remove(this, &HeartController::Tick);
+        PlayerData::OnAddInfiniteHeart.Remove(this, &HeartController::AddHeartInfinity);
+    }
+    subscribed = false;
     if (instance.get() == this) instance = Ref<HeartController>();
 }

@@ -24,8 +24,8 @@ public:
     TimeSpan timeCountCurrentInfinity;
     TimeSpan timeCountCurrentNextheart;
 
-    // Start-up entry point: becomes the instance, loads or creates the record, and ticks on every
-    // TimerSystem second from then on.
+    // Start-up entry point (before PlayerData.Init): becomes the instance, loads or creates the record,
+    // and from then on ticks on every TimerSystem second and takes PlayerData's infinite-hearts grants.
     void LoadData();
     void Tick();
 
@@ -52,5 +52,5 @@ private:
     void MakeNewRecord();
 
     static inline Ref<HeartController> instance;
-    bool tickSubscribed = false;
+    bool subscribed = false; // the timer's second and the infinite-hearts grants
 };
