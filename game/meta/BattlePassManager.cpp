@@ -20,9 +20,13 @@ void AppendOnce(std::vector<int>& list, int value) {
 }
 } // namespace
 
-void BattlePassMilestone::ReciveFreeReward() { Collect(freeReward, "free"); }
+void BattlePassMilestone::ReciveFreeReward() {
+    Collect(freeReward, "free");
+}
 
-void BattlePassMilestone::RecivePaidReward() { Collect(paidReward, "paid"); }
+void BattlePassMilestone::RecivePaidReward() {
+    Collect(paidReward, "paid");
+}
 
 void BattlePassMilestone::ReciveAllReward() {
     ReciveFreeReward();

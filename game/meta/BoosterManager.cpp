@@ -59,26 +59,40 @@ void BoosterManager::ReadRecords() {
 }
 
 // The stored current level, which the level progress saves after every change.
-int BoosterManager::CurrentLevel() { return KestroPlayerPrefs::GetInt("PREF_SAVE_LEVEL_PLAYER", 1); }
+int BoosterManager::CurrentLevel() {
+    return KestroPlayerPrefs::GetInt("PREF_SAVE_LEVEL_PLAYER", 1);
+}
 
 bool BoosterManager::IsOpenBooster(EItem ebooster) const {
     const int level = CurrentLevel();
     switch (ebooster) {
-    case EItem::BOOSTER_1: return level >= config.IndexLevelBooster1;
-    case EItem::BOOSTER_2: return level >= config.IndexLevelBooster2;
-    case EItem::BOOSTER_3: return level >= config.IndexLevelBooster3;
-    case EItem::BOOSTER_4: return level >= config.IndexLevelBooster4;
-    default: return false;
+    case EItem::BOOSTER_1:
+        return level >= config.IndexLevelBooster1;
+    case EItem::BOOSTER_2:
+        return level >= config.IndexLevelBooster2;
+    case EItem::BOOSTER_3:
+        return level >= config.IndexLevelBooster3;
+    case EItem::BOOSTER_4:
+        return level >= config.IndexLevelBooster4;
+    default:
+        return false;
     }
 }
 
 int BoosterManager::GetPriceBooster(EItem ebooster) const {
     int price = kLockedPrice;
     switch (ebooster) {
-    case EItem::BOOSTER_1: price = configPriceBooster.Price_Booster_1; break;
-    case EItem::BOOSTER_2: price = configPriceBooster.Price_Booster_2; break;
-    case EItem::BOOSTER_3: price = configPriceBooster.Price_Booster_3; break;
-    default: break;
+    case EItem::BOOSTER_1:
+        price = configPriceBooster.Price_Booster_1;
+        break;
+    case EItem::BOOSTER_2:
+        price = configPriceBooster.Price_Booster_2;
+        break;
+    case EItem::BOOSTER_3:
+        price = configPriceBooster.Price_Booster_3;
+        break;
+    default:
+        break;
     }
     // A remote price below 1 would give boosters away.
     return std::max(price, 1);
@@ -103,7 +117,8 @@ BoosterManager* BoosterManager::FromGameManager() {
 
 void BoosterManager::OpenShop(EItem item) {
     GameManager* gm = GameManager::Instance();
-    if (!gm || !OpenShopOn(gm, item)) Log::Warning("[BoosterManager] no shop to open for " + EnumToString(item));
+    if (!gm || !OpenShopOn(gm, item))
+        Log::Warning("[BoosterManager] no shop to open for " + EnumToString(item));
 }
 
 void BoosterManager::LogData() const {

@@ -35,7 +35,8 @@ void HeartController::LoadData() {
             isInit = true;
             return;
         }
-        Log::Warning(std::string(PREF_SAVE_HEART_INFO) + " unreadable (" + error + "); starting a fresh record");
+        Log::Warning(std::string(PREF_SAVE_HEART_INFO) + " unreadable (" + error +
+                     "); starting a fresh record");
     }
     MakeNewRecord();
     heartInfo.LoadDataInit();
@@ -100,7 +101,8 @@ std::string HeartController::GetHeartCurrentCount() const {
 }
 
 void HeartController::SaveData() {
-    heartInfo.TimeEndInfinityCheckHack = (HeartInfo::ToUtc(heartInfo.TimeEndInfinity) - DateTime::UtcNow()).TotalSeconds();
+    heartInfo.TimeEndInfinityCheckHack =
+        (HeartInfo::ToUtc(heartInfo.TimeEndInfinity) - DateTime::UtcNow()).TotalSeconds();
     heartInfo.SaveData();
 }
 

@@ -11,9 +11,13 @@ constexpr std::int64_t kSecondsPerHeart = HeartController::CONFIG_TIME_PER_HEART
 constexpr int kMaxHeart = HeartController::CONFIG_MAX_HEART;
 } // namespace
 
-DateTime HeartInfo::ToUtc(std::int64_t unixSeconds) { return HelperTool::ParseUnixTimestamp(unixSeconds); }
+DateTime HeartInfo::ToUtc(std::int64_t unixSeconds) {
+    return HelperTool::ParseUnixTimestamp(unixSeconds);
+}
 
-std::int64_t HeartInfo::NowSeconds() { return HelperTool::ToUnixTimestamp(DateTime::UtcNow()); }
+std::int64_t HeartInfo::NowSeconds() {
+    return HelperTool::ToUnixTimestamp(DateTime::UtcNow());
+}
 
 void HeartInfo::LoadDataNew() {
     TimeEndInfinityCheckHack = 10;
@@ -41,7 +45,8 @@ void HeartInfo::LoadDataInit() {
         if (!(ToUtc(TimeNextHeart) < now)) continue;
         // The due time moves first, so the save made with the heart already holds it.
         TimeNextHeart += kSecondsPerHeart;
-        if (HeartController* controller = HeartController::Instance(); controller && &controller->heartInfo == this)
+        if (HeartController* controller = HeartController::Instance();
+            controller && &controller->heartInfo == this)
             controller->AddHeart(1);
         else
             AddHeart(1);
@@ -53,7 +58,9 @@ void HeartInfo::CheckInfinity() {
     if (IsInfinity) CurrentHeart = kMaxHeart;
 }
 
-void HeartInfo::ResetNextHeart() { TimeNextHeart = NowSeconds() + kSecondsPerHeart; }
+void HeartInfo::ResetNextHeart() {
+    TimeNextHeart = NowSeconds() + kSecondsPerHeart;
+}
 
 void HeartInfo::AddHeart(int quantity) {
     if (quantity < 0 && CurrentHeart == kMaxHeart) ResetNextHeart();
@@ -72,12 +79,18 @@ void HeartInfo::AddTimeInfinity(int quantityMinute) {
     CheckInfinity();
 }
 
-void HeartInfo::HackCountDown(int quantity) { TimeNextHeart += static_cast<std::int64_t>(quantity) * 60; }
+void HeartInfo::HackCountDown(int quantity) {
+    TimeNextHeart += static_cast<std::int64_t>(quantity) * 60;
+}
 
 void HeartInfo::SaveData() const {
     KestroPlayerPrefs::SetString(HeartController::PREF_SAVE_HEART_INFO, HelperTool::ObjectToJson(*this));
 }
 
-DateTime HeartInfo::GetTimeNextHeart() const { return ToUtc(TimeNextHeart).ToLocalTime(); }
+DateTime HeartInfo::GetTimeNextHeart() const {
+    return ToUtc(TimeNextHeart).ToLocalTime();
+}
 
-DateTime HeartInfo::GetTimeEndInfinity() const { return ToUtc(TimeEndInfinity).ToLocalTime(); }
+DateTime HeartInfo::GetTimeEndInfinity() const {
+    return ToUtc(TimeEndInfinity).ToLocalTime();
+}

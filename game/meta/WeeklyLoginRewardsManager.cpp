@@ -12,10 +12,14 @@ REGISTER_COMPONENT(WeeklyLoginRewardsUI);
 
 namespace {
 // A calendar date as the saved form carries it: midnight, UTC kind.
-DateTime AsDate(const DateTime& d) { return DateTime::FromTicks(d.Date().Ticks(), DateTimeKind::Utc); }
+DateTime AsDate(const DateTime& d) {
+    return DateTime::FromTicks(d.Date().Ticks(), DateTimeKind::Utc);
+}
 } // namespace
 
-DateTime WeeklyLoginRewardsManagerData::Today() { return AsDate(DateTime::Now()); }
+DateTime WeeklyLoginRewardsManagerData::Today() {
+    return AsDate(DateTime::Now());
+}
 
 DateTime WeeklyLoginRewardsManagerData::ThisWeekMonday() {
     return AsDate(Helper::GetDayOfTheWeek(DateTime::Now(), DayOfWeek::Monday));
@@ -74,4 +78,6 @@ void WeeklyLoginRewardsManager::Claim(DayOfWeek dayOfWeek) {
     SaveData();
 }
 
-bool WeeklyLoginRewardsManager::IsClaimed(DayOfWeek dayOfWeek) const { return data && data->IsClaimed(dayOfWeek); }
+bool WeeklyLoginRewardsManager::IsClaimed(DayOfWeek dayOfWeek) const {
+    return data && data->IsClaimed(dayOfWeek);
+}

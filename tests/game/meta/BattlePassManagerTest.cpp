@@ -1,7 +1,7 @@
 // The battle pass record: claims kept once per list, every change saved, rewards granted.
+#include "game/meta/BattlePassManager.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
-#include "game/meta/BattlePassManager.h"
 #include "game/meta/InventoryManager.h"
 
 #include <fstream>
@@ -28,8 +28,9 @@ protected:
 
 TEST_F(BattlePassTest, EveryChangeIsSavedAndReloads) {
     Load();
-    EXPECT_EQ(ReadText(File()), "{\n  \"FreeMilestonesClaimed\": [],\n  \"PaidMilestonesClaimed\": [],\n"
-                                "  \"CurrentProgress\": 0,\n  \"CurrentMileStone\": 0,\n  \"IsPaided\": false\n}");
+    EXPECT_EQ(ReadText(File()),
+              "{\n  \"FreeMilestonesClaimed\": [],\n  \"PaidMilestonesClaimed\": [],\n"
+              "  \"CurrentProgress\": 0,\n  \"CurrentMileStone\": 0,\n  \"IsPaided\": false\n}");
     manager->data->ClaimFreeMilestone(3);
     manager->data->ClaimFreeMilestone(3);
     manager->data->ClaimPaidMilestone(3);

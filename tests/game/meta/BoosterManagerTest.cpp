@@ -1,7 +1,7 @@
 // Booster rules from remote configuration: open levels, prices, and what a bad remote text leaves.
+#include "game/meta/BoosterManager.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
-#include "game/meta/BoosterManager.h"
 #include "game/meta/KestroPlayerPrefs.h"
 #include "game/sdk/FireBaseRemoteConfig.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -39,9 +39,11 @@ TEST_F(BoosterManagerTest, BoostersOpenFromTheirRemoteLevel) {
         bool open[4];
     } cases[] = {
         {1, nullptr, {true, true, true, true}},
-        {3, R"({"IndexLevelBooster1":0,"IndexLevelBooster2":5,"IndexLevelBooster3":3,"IndexLevelBooster4":4})",
+        {3,
+         R"({"IndexLevelBooster1":0,"IndexLevelBooster2":5,"IndexLevelBooster3":3,"IndexLevelBooster4":4})",
          {true, false, true, false}},
-        {5, R"({"IndexLevelBooster1":0,"IndexLevelBooster2":5,"IndexLevelBooster3":3,"IndexLevelBooster4":6})",
+        {5,
+         R"({"IndexLevelBooster1":0,"IndexLevelBooster2":5,"IndexLevelBooster3":3,"IndexLevelBooster4":6})",
          {true, true, true, false}},
         {2, R"({"IndexLevelBooster4":3})", {true, true, true, false}}, // absent members read as 0
     };
@@ -50,7 +52,8 @@ TEST_F(BoosterManagerTest, BoostersOpenFromTheirRemoteLevel) {
         boosters->LoadData();
         if (c.unlock) Remote({{"CONFIG_UNLOCK_BOOSTER", c.unlock}});
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(boosters->IsOpenBooster(kBoosters[i]), c.open[i]) << "level " << c.level << " booster " << i + 1;
+            EXPECT_EQ(boosters->IsOpenBooster(kBoosters[i]), c.open[i])
+                << "level " << c.level << " booster " << i + 1;
         EXPECT_FALSE(boosters->IsOpenBooster(EItem::GOLD));
         EXPECT_FALSE(boosters->IsOpenBooster(EItem::HEART_INFI));
     }
@@ -71,7 +74,8 @@ TEST_F(BoosterManagerTest, PricesComeFromTheRemoteRecordAndNeverFallBelowOne) {
         boosters->LoadData();
         if (c.buy) Remote({{"CONFIG_BUY_BOOSTER", c.buy}});
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(boosters->GetPriceBooster(kBoosters[i]), c.price[i]) << (c.buy ? c.buy : "default") << " " << i;
+            EXPECT_EQ(boosters->GetPriceBooster(kBoosters[i]), c.price[i])
+                << (c.buy ? c.buy : "default") << " " << i;
         EXPECT_EQ(boosters->GetPriceBooster(EItem::GOLD), 9999);
     }
 }

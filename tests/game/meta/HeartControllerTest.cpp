@@ -1,11 +1,12 @@
 // Hearts: offline regeneration, infinite periods, a clock set back, a kill between two saves and
 // daylight-saving changes.
+#include "game/meta/HeartController.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
 #include "game/foundation/HelperTool.h"
 #include "game/foundation/TimerSystem.h"
-#include "game/meta/HeartController.h"
 #include "game/meta/KestroPlayerPrefs.h"
+#include "game/meta/PlayerData.h"
 
 #include <cstdlib>
 
@@ -17,7 +18,8 @@ class HeartControllerTest : public EngineTest {
 protected:
     static std::int64_t Now() { return HeartInfo::NowSeconds(); }
 
-    static void Store(int hearts, std::int64_t nextHeart, bool infinite, std::int64_t endInfinity, double checkHack) {
+    static void Store(int hearts, std::int64_t nextHeart, bool infinite, std::int64_t endInfinity,
+                      double checkHack) {
         HeartInfo info;
         info.CurrentHeart = hearts;
         info.TimeNextHeart = nextHeart;
@@ -28,7 +30,8 @@ protected:
     }
     static HeartInfo Stored() {
         HeartInfo info;
-        EXPECT_TRUE(HelperTool::TryJsonToObject(KestroPlayerPrefs::GetString(HeartController::PREF_SAVE_HEART_INFO), info));
+        EXPECT_TRUE(HelperTool::TryJsonToObject(
+            KestroPlayerPrefs::GetString(HeartController::PREF_SAVE_HEART_INFO), info));
         return info;
     }
     HeartController* Load() {
@@ -103,6 +106,17 @@ TEST_F(HeartControllerTest, InfiniteMinutesExtendARunningPeriodOrCountFromNow) {
         EXPECT_EQ(h->heartInfo.TimeEndInfinity, Now() + c.expectedEndMinutes * kMinute) << c.endMinutes;
         EXPECT_EQ(Stored().TimeEndInfinity, h->heartInfo.TimeEndInfinity);
     }
+}
+
+TEST_F(HeartControllerTest, PlayerDataGrantsOfInfiniteMinutesReachTheLoadedController) {
+    HeartController* h = Load();
+    PlayerData::Instance()->AddItem(EItem::HEART_INFI, 30);
+    EXPECT_TRUE(h->IsInfinity());
+    EXPECT_EQ(Stored().TimeEndInfinity, Now() + 30 * kMinute);
+    DestroyImmediate(h->gameObject());
+    controller = nullptr;
+    PlayerData::Instance()->AddItem(EItem::HEART_INFI, 30); // nobody listens any more
+    EXPECT_EQ(Stored().TimeEndInfinity, Now() + 30 * kMinute);
 }
 
 TEST_F(HeartControllerTest, WhileInfiniteSpendingKeepsHeartsAndTheTickEndsThePeriod) {

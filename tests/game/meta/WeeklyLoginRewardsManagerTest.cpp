@@ -1,6 +1,6 @@
 // The weekly login calendar: its saved form, claims and the weekly reset on the local calendar.
-#include "EngineFixture.h"
 #include "game/meta/WeeklyLoginRewardsManager.h"
+#include "EngineFixture.h"
 
 #include <fstream>
 
@@ -64,7 +64,8 @@ TEST_F(WeeklyLoginTest, NewRecordAnchorsAWeekAheadAndClaimsAreSavedOnce) {
     manager->Claim(DayOfWeek::Sunday);
     EXPECT_TRUE(manager->IsClaimed(DayOfWeek::Wednesday));
     EXPECT_FALSE(manager->IsClaimed(DayOfWeek::Monday));
-    EXPECT_EQ(ReadText(File()), "{\n  \"dayClaimed\": [\n    3,\n    0\n  ],\n  \"lastWeek\": \"2027-01-04T00:00:00Z\"\n}");
+    EXPECT_EQ(ReadText(File()),
+              "{\n  \"dayClaimed\": [\n    3,\n    0\n  ],\n  \"lastWeek\": \"2027-01-04T00:00:00Z\"\n}");
 }
 
 TEST_F(WeeklyLoginTest, ResetsSevenDaysAfterTheAnchorOnTheLocalDate) {
@@ -75,12 +76,15 @@ TEST_F(WeeklyLoginTest, ResetsSevenDaysAfterTheAnchorOnTheLocalDate) {
         bool resets;
         const char* newLastWeek;
     } cases[] = {
-        {DateTime(2026, 12, 30, 12, 0, 0, DateTimeKind::Utc), 0, "2026-12-20T00:00:00Z", true, "2026-12-28T00:00:00Z"},
+        {DateTime(2026, 12, 30, 12, 0, 0, DateTimeKind::Utc), 0, "2026-12-20T00:00:00Z", true,
+         "2026-12-28T00:00:00Z"},
         {DateTime(2026, 12, 27, 12, 0, 0, DateTimeKind::Utc), 0, "2026-12-21T00:00:00Z", false, nullptr},
         // Sunday, seven days after the anchor: the new anchor is the following day.
-        {DateTime(2026, 12, 27, 12, 0, 0, DateTimeKind::Utc), 0, "2026-12-20T00:00:00Z", true, "2026-12-28T00:00:00Z"},
+        {DateTime(2026, 12, 27, 12, 0, 0, DateTimeKind::Utc), 0, "2026-12-20T00:00:00Z", true,
+         "2026-12-28T00:00:00Z"},
         // Half past midnight on Monday at UTC+7 (Sunday in UTC): the new week has begun.
-        {DateTime(2026, 12, 27, 17, 30, 0, DateTimeKind::Utc), 7, "2026-12-21T00:00:00Z", true, "2026-12-28T00:00:00Z"},
+        {DateTime(2026, 12, 27, 17, 30, 0, DateTimeKind::Utc), 7, "2026-12-21T00:00:00Z", true,
+         "2026-12-28T00:00:00Z"},
         // Half an hour earlier it is still Sunday there.
         {DateTime(2026, 12, 27, 16, 30, 0, DateTimeKind::Utc), 7, "2026-12-21T00:00:00Z", false, nullptr},
         // A clock set back before the anchor never resets.
