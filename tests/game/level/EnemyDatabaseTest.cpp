@@ -1,8 +1,8 @@
 // The enemy table's pools by class and attack kind, the seeded pick, empty pools, and the spawn point.
+#include "game/level/EnemyDatabase.h"
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Log.h"
-#include "game/level/EnemyDatabase.h"
 #include "game/level/EnemyMetadataHolder.h"
 
 #include <cmath>
@@ -64,7 +64,8 @@ TEST_F(EnemyDatabaseTest, PoolsAreConcatenatedInListOrderAndPickedWithTheGameSou
         Random::InitState(7);
         RandomSource mirror(7);
         for (int draw = 0; draw < 24; ++draw) {
-            const auto expected = c.pool[static_cast<std::size_t>(mirror.Range(0, static_cast<int>(c.pool.size())))];
+            const auto expected =
+                c.pool[static_cast<std::size_t>(mirror.Range(0, static_cast<int>(c.pool.size())))];
             ASSERT_EQ(Pick(c.type, c.attack), expected)
                 << EnumToString(c.type) << "/" << EnumToString(c.attack) << " draw " << draw;
         }
@@ -79,8 +80,9 @@ TEST_F(EnemyDatabaseTest, EmptyListsNarrowThePoolOrEmptyIt) {
     db.BRangeEnemy.clear();
     engine::LogCapture log;
     EXPECT_TRUE(db.GetEnemyPrf({EEnemyType::B_Enemy, EEnemyAttackType::Range}).empty());
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
-                             "[EnemyDatabase] Không có dữ liệu prefab cho B_Enemy - Range hoặc list đang rỗng!"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "[EnemyDatabase] Không có dữ liệu prefab cho B_Enemy - Range hoặc list đang rỗng!"));
 
     log.Clear();
     EXPECT_TRUE(db.GetEnemyPrf({static_cast<EEnemyType>(9), EEnemyAttackType::Melee}).empty());

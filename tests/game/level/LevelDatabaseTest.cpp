@@ -1,10 +1,10 @@
 // The level table: levels in order, then the loop replayed; the test override; below-1 levels and
 // tables that cannot answer past the list; and the shipped table naming real scenes.
+#include "game/level/LevelDatabase.h"
 #include "EngineFixture.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Log.h"
-#include "game/level/LevelDatabase.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -36,8 +36,8 @@ class LevelDatabaseTest : public EngineTest {};
 TEST_F(LevelDatabaseTest, LevelsThenLoops) {
     const auto db = TenLevels();
     const std::pair<int, const char*> cases[] = {
-        {1, "L1"}, {10, "L10"}, {11, "L5"}, {12, "L6"}, {13, "L7"}, {14, "L5"}, {1000, "L7"},
-        {0, "L1"}, {-7, "L1"}, // below 1 counts as the first level
+        {1, "L1"},  {10, "L10"},  {11, "L5"}, {12, "L6"}, {13, "L7"},
+        {14, "L5"}, {1000, "L7"}, {0, "L1"},  {-7, "L1"}, // below 1 counts as the first level
     };
     engine::LogCapture log;
     for (const auto& [level, address] : cases)
@@ -64,10 +64,8 @@ TEST_F(LevelDatabaseTest, UnanswerableLoopPlaysTheLastLevelAndLogs) {
         bool logged;
     };
     const Case cases[] = {
-        {{}, 11, "L10", true},
-        {{}, 10, "L10", false},
-        {{4, 10}, 11, "L5", false},
-        {{4, 10}, 12, "L10", true}, // index 10 is past the list
+        {{}, 11, "L10", true},      {{}, 10, "L10", false},
+        {{4, 10}, 11, "L5", false}, {{4, 10}, 12, "L10", true}, // index 10 is past the list
         {{-1}, 11, "L10", true},
     };
     for (const Case& c : cases) {
@@ -108,7 +106,8 @@ TEST_F(LevelDatabaseTest, ShippedTableNamesSceneDocuments) {
     }
     // The first level past the list replays the first loop entry.
     const int count = static_cast<int>(db->levels.size());
-    EXPECT_EQ(db->GetLevel(count + 1)->Address, db->levels[static_cast<std::size_t>(db->levelLoops[0])].Address);
+    EXPECT_EQ(db->GetLevel(count + 1)->Address,
+              db->levels[static_cast<std::size_t>(db->levelLoops[0])].Address);
 }
 
 } // namespace

@@ -11,7 +11,9 @@ namespace {
 
 using namespace Merge3D;
 
-bool Near(const Vector3& a, const Vector3& b) { return Vector3::Distance(a, b) < 1e-4f; }
+bool Near(const Vector3& a, const Vector3& b) {
+    return Vector3::Distance(a, b) < 1e-4f;
+}
 
 class MergeSceneTest : public WeaponContentTest {
 protected:
