@@ -1,6 +1,9 @@
 #include "game/flow/UIGamePlayManager.h"
 
 #include "game/flow/GameManager.h"
+#include "game/ui/ChoseWeaponBoss.h"
+#include "game/ui/DefeatedBossNoti.h"
+#include "game/ui/NewItemMergeUI.h"
 #include "game/ui/UINotice.h"
 #include "game/ui/UIPopupCheat.h"
 #include "game/ui/UIPopupGiveUp.h"
@@ -39,6 +42,9 @@ void UIGamePlayManager::Visit(Archive& a) {
     a("notiTxt", notiTxt);
     a("notiGroup", notiGroup);
     a("settingBtn", settingBtn);
+    a("newItemMergeUI", newItemMergeUI);
+    a("choseWeaponBoss", choseWeaponBoss);
+    a("defeatedBossNoti", defeatedBossNoti);
     a("ingame", ingame);
 }
 
@@ -67,6 +73,22 @@ void UIGamePlayManager::OpenNoti(const std::string& content) {
                   .AppendInterval(1.0f)
                   .Append(Tweens::LocalMove(t, Vector3(0, 30, 0), 0.25f).SetEase(Ease::Linear))
                   .Join(UiTweens::Fade(group, 0, 0.25f).SetEase(Ease::Linear));
+}
+
+void UIGamePlayManager::OpenNewWeapon(Sprite* icon) {
+    if (NewItemMergeUI* panel = newItemMergeUI.get()) panel->Open(icon);
+}
+
+void UIGamePlayManager::OpenChoseWeaponBoss(Sprite* weapon1, Sprite* weapon2) {
+    if (ChoseWeaponBoss* panel = choseWeaponBoss.get()) panel->Open(weapon1, weapon2);
+}
+
+void UIGamePlayManager::OpenDefeatedBossNoti() {
+    if (DefeatedBossNoti* panel = defeatedBossNoti.get()) panel->Open();
+}
+
+void UIGamePlayManager::CloseDefeatedBossNoti() {
+    if (DefeatedBossNoti* panel = defeatedBossNoti.get()) panel->Close();
 }
 
 Task<UIPopupSetting*> UIGamePlayManager::OpenUIPopupSetting() {

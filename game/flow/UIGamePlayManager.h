@@ -22,6 +22,9 @@ class UIPopupGiveUp;
 class UIPopupMoreHeart;
 class UIPopupRate;
 class UIPopupCheat;
+class NewItemMergeUI;
+class ChoseWeaponBoss;
+class DefeatedBossNoti;
 enum class ETypeLoseRevive : int;
 
 // Popup keys.
@@ -55,6 +58,9 @@ public:
     Ref<Text> notiTxt;
     Ref<CanvasGroup> notiGroup;
     Ref<Button> settingBtn; // the in-level settings button
+    Ref<NewItemMergeUI> newItemMergeUI;
+    Ref<ChoseWeaponBoss> choseWeaponBoss;
+    Ref<DefeatedBossNoti> defeatedBossNoti;
     Ref<GameObject> ingame; // the in-level HUD
     Sequence notiSeq;       // the running notice animation
 
@@ -64,6 +70,12 @@ public:
     void SetActiveUI(bool isOn);
     // The notice line: pops in, holds 1 s, slides up and fades; a new one restarts it.
     void OpenNoti(const std::string& content);
+
+    // The scene's panels.
+    void OpenNewWeapon(Sprite* icon);
+    void OpenChoseWeaponBoss(Sprite* weapon1, Sprite* weapon2);
+    void OpenDefeatedBossNoti();
+    void CloseDefeatedBossNoti();
 
     Task<UIPopupSetting*> OpenUIPopupSetting();
     Task<UIPopupWin*> OpenUIPopupWin();
