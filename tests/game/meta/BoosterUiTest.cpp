@@ -1,6 +1,6 @@
 // The booster bar's buttons, the buy-booster popup and the once-only booster gift.
-#include "../../engine/ui/UiTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiTestSupport.h"
 #include "game/flow/GameManager.h"
 #include "game/meta/BoosterManager.h"
 #include "game/meta/DataSystem.h"
@@ -8,6 +8,7 @@
 #include "game/meta/PlayerData.h"
 #include "game/meta/UIBotInGame.h"
 #include "game/meta/UIPopupMiniBooster.h"
+#include "game/ui/CoinHolder.h"
 
 namespace {
 
@@ -126,6 +127,8 @@ protected:
 };
 
 TEST_F(MiniBoosterPopupTest, ShowsTheBoosterAndItsPrice) {
+    ASSERT_TRUE(popup->coinHolder);
+    EXPECT_EQ(popup->coinHolder->txtQuantityCoin->text(), "0");
     EXPECT_EQ(popup->priceBooster->text(), "x900");
     EXPECT_EQ(popup->nameBooster->text(), "BOOSTER 1");
     EXPECT_EQ(popup->descBooster->text(), "A booster for the next level.");
