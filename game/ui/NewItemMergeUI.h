@@ -1,0 +1,9 @@
+#pragma once
+// The popup that celebrates a weapon level reached for the first time. Declared with what the in-game screen manager calls; its panel comes with its own work.
+#include "game/Common.h"
+
+class NewItemMergeUI : public Behaviour {
+public:
+    COMPONENT_TYPE(NewItemMergeUI)
+    void Open(Sprite* /*item*/) {}
+};
