@@ -23,7 +23,8 @@ const PackInappInShop& EmptyPack() {
 
 const PackInappInShop& DataConfigShop::GetPackCoinAt(int indexPack) const {
     if (PackCoinInShop.empty()) return EmptyPack();
-    if (indexPack < 0 || static_cast<std::size_t>(indexPack) >= PackCoinInShop.size()) return PackCoinInShop[0];
+    if (indexPack < 0 || static_cast<std::size_t>(indexPack) >= PackCoinInShop.size())
+        return PackCoinInShop[0];
     return PackCoinInShop[static_cast<std::size_t>(indexPack)];
 }
 
@@ -67,7 +68,8 @@ std::vector<ItemPackage> PackIapData::GetPackInfinityHeart() const {
 
 std::vector<ItemPackage> PackIapData::GetPackReward() const {
     std::vector<ItemPackage> out = GetBoosters();
-    for (auto part : {GetPackRewardsCurrency(), GetPackInfinityHeart()}) out.insert(out.end(), part.begin(), part.end());
+    for (auto part : {GetPackRewardsCurrency(), GetPackInfinityHeart()})
+        out.insert(out.end(), part.begin(), part.end());
     if (removeAdsAmount > 0) out.emplace_back(EItem::REMOVE_ADS, removeAdsAmount);
     return out;
 }

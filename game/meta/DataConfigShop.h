@@ -18,8 +18,8 @@ enum class EPackCombo : int {
 
 template <> struct engine::EnumNames<EPackCombo> {
     static constexpr std::pair<EPackCombo, const char*> table[] = {
-        {EPackCombo::boost_bundle, "boost_bundle"}, {EPackCombo::mega_bundle, "mega_bundle"},
-        {EPackCombo::ultra_bundle, "ultra_bundle"}, {EPackCombo::epic_bundle, "epic_bundle"},
+        {EPackCombo::boost_bundle, "boost_bundle"},   {EPackCombo::mega_bundle, "mega_bundle"},
+        {EPackCombo::ultra_bundle, "ultra_bundle"},   {EPackCombo::epic_bundle, "epic_bundle"},
         {EPackCombo::legend_bundle, "legend_bundle"},
     };
 };
@@ -108,11 +108,16 @@ enum class TypePack : int {
 
 template <> struct engine::EnumNames<TypePack> {
     static constexpr std::pair<TypePack, const char*> table[] = {
-        {TypePack::Limit, "Limit"},           {TypePack::NoAds, "NoAds"},
-        {TypePack::NoAdsVip, "NoAdsVip"},     {TypePack::WeekendPack, "WeekendPack"},
-        {TypePack::HolidayPack, "HolidayPack"}, {TypePack::SeasonPack, "SeasonPack"},
-        {TypePack::WelcomePack, "WelcomePack"}, {TypePack::ComebackPack, "ComebackPack"},
-        {TypePack::VipPack, "VipPack"},       {TypePack::RevivePack, "RevivePack"},
+        {TypePack::Limit, "Limit"},
+        {TypePack::NoAds, "NoAds"},
+        {TypePack::NoAdsVip, "NoAdsVip"},
+        {TypePack::WeekendPack, "WeekendPack"},
+        {TypePack::HolidayPack, "HolidayPack"},
+        {TypePack::SeasonPack, "SeasonPack"},
+        {TypePack::WelcomePack, "WelcomePack"},
+        {TypePack::ComebackPack, "ComebackPack"},
+        {TypePack::VipPack, "VipPack"},
+        {TypePack::RevivePack, "RevivePack"},
         {TypePack::BoosterPack, "BoosterPack"},
     };
 };

@@ -2,7 +2,9 @@
 
 #include "game/meta/PlayerData.h"
 
-void ItemPackage::Receive() { PlayerData::Instance()->AddItem(type, quantity, "unknown"); }
+void ItemPackage::Receive() {
+    PlayerData::Instance()->AddItem(type, quantity, "unknown");
+}
 
 void ItemPackage::Receive(int quantityBonus) {
     PlayerData::Instance()->AddItem(type, static_cast<std::int64_t>(quantity) + quantityBonus, "unknown");
@@ -12,7 +14,9 @@ std::unique_ptr<BasePackage> ItemPackage::GeneratePackage() const {
     return std::make_unique<ItemPackage>(type, quantity);
 }
 
-std::vector<ItemPackage> Package::GetAvaiablePackages() const { return packageItem; }
+std::vector<ItemPackage> Package::GetAvaiablePackages() const {
+    return packageItem;
+}
 
 std::vector<ItemPackage> Package::GetPackRewardsBooster() const {
     std::vector<ItemPackage> out;
@@ -30,7 +34,8 @@ std::vector<ItemPackage> Package::GetPackRewardsCurrency() const {
 
 std::vector<ItemPackage> Package::GetAvaiablePackagesMulti(int multi) const {
     std::vector<ItemPackage> out;
-    for (const ItemPackage& p : packageItem) out.emplace_back(p.type, p.quantity * multi);
+    for (const ItemPackage& p : packageItem)
+        out.emplace_back(p.type, p.quantity * multi);
     return out;
 }
 
@@ -43,12 +48,16 @@ void Package::AddItemToPack(EItem type, int quantity) {
     packageItem.emplace_back(type, quantity);
 }
 
-void Package::AddPackage(const ItemPackage& item) { packageItem.push_back(item); }
+void Package::AddPackage(const ItemPackage& item) {
+    packageItem.push_back(item);
+}
 
 void Package::Receive() {
-    for (ItemPackage& p : packageItem) p.Receive();
+    for (ItemPackage& p : packageItem)
+        p.Receive();
 }
 
 void Package::Receive(int quantityBonus) {
-    for (ItemPackage& p : packageItem) p.Receive(quantityBonus);
+    for (ItemPackage& p : packageItem)
+        p.Receive(quantityBonus);
 }

@@ -5,7 +5,9 @@
 #include "game/meta/KestroPlayerPrefs.h"
 #include "game/sdk/Analytic.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 
 // ---- Inventory
 
@@ -34,7 +36,8 @@ std::vector<Item> Inventory::GetAllItemsOfType(EItem type) const {
     std::vector<Item> out;
     auto typeIt = data.find(type);
     if (typeIt == data.end()) return out;
-    for (const auto& [sub, item] : typeIt->second) out.push_back(item);
+    for (const auto& [sub, item] : typeIt->second)
+        out.push_back(item);
     return out;
 }
 
@@ -56,14 +59,19 @@ void Inventory::Init() {
 void Inventory::Save() {
     li.clear();
     for (const auto& [type, byType] : data)
-        for (const auto& [sub, item] : byType) li.push_back(item);
+        for (const auto& [sub, item] : byType)
+            li.push_back(item);
 }
 
 // ---- PlayerData
 
-std::int64_t PlayerData::gold() { return GetItem(EItem::GOLD).quantity(); }
+std::int64_t PlayerData::gold() {
+    return GetItem(EItem::GOLD).quantity();
+}
 
-Item& PlayerData::GetItem(EItem type) { return inventory.GetItem(type, 0); }
+Item& PlayerData::GetItem(EItem type) {
+    return inventory.GetItem(type, 0);
+}
 
 void PlayerData::RaiseChanged(EItem type, std::int64_t goldDelta) {
     if (IsBooster(type))
@@ -76,7 +84,9 @@ void PlayerData::AddItem(EItem type, std::int64_t quantity, const std::string& p
     if (type == EItem::HEART_INFI) {
         // The hearts controller extends its infinite time; a failure there never stops the grant.
         try {
-            OnAddInfiniteHeart.Invoke(static_cast<int>(quantity));
+            const std::int64_t minutes = std::clamp<std::int64_t>(quantity, std::numeric_limits<int>::min(),
+                                                                  std::numeric_limits<int>::max());
+            OnAddInfiniteHeart.Invoke(static_cast<int>(minutes));
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("[PlayerData] infinite hearts grant failed: ") + e.what());
         }
@@ -117,7 +127,9 @@ bool PlayerData::ConsumeItem(const Item& item) {
     return spent;
 }
 
-std::vector<Item> PlayerData::GetAllItemOfType(EItem type) const { return inventory.GetAllItemsOfType(type); }
+std::vector<Item> PlayerData::GetAllItemOfType(EItem type) const {
+    return inventory.GetAllItemsOfType(type);
+}
 
 void PlayerData::Init() {
     inventory = Inventory();
@@ -148,7 +160,15 @@ void PlayerData::SaveInventory() {
     KestroPlayerPrefs::SetString(INVENTORY, engine::RecordToJson(inventory).dump());
 }
 
-void PlayerData::SetRating(int current) { KestroPlayerPrefs::SetInt(RATING, current); }
-bool PlayerData::IsRating() const { return KestroPlayerPrefs::GetInt(RATING, 0) > 0; }
-void PlayerData::SetShowRating(int lastIndex) { KestroPlayerPrefs::SetInt(LAST_SHOW, lastIndex); }
-int PlayerData::LastShowRating() const { return KestroPlayerPrefs::GetInt(LAST_SHOW, 0); }
+void PlayerData::SetRating(int current) {
+    KestroPlayerPrefs::SetInt(RATING, current);
+}
+bool PlayerData::IsRating() const {
+    return KestroPlayerPrefs::GetInt(RATING, 0) > 0;
+}
+void PlayerData::SetShowRating(int lastIndex) {
+    KestroPlayerPrefs::SetInt(LAST_SHOW, lastIndex);
+}
+int PlayerData::LastShowRating() const {
+    return KestroPlayerPrefs::GetInt(LAST_SHOW, 0);
+}

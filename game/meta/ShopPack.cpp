@@ -49,8 +49,8 @@ void ShopPack::Visit(Archive& a) {
     a("defaultPrice", defaultPrice);
 }
 
-void ShopPack::InitPack(const std::string& idProduct, const std::string& name, const std::string& defaultPriceText,
-                        const std::string&) {
+void ShopPack::InitPack(const std::string& idProduct, const std::string& name,
+                        const std::string& defaultPriceText, const std::string&) {
     productID = idProduct;
     defaultPrice = defaultPriceText;
     if (namePack) namePack->SetText(name);
@@ -97,7 +97,9 @@ void ShopPack::OnRewared() {
     if (!productID.empty()) DebugCustom::LogError("Buy pack", productID);
 }
 
-void ShopPack::Grant(const std::vector<ItemPackage>& rewards) { HelperTool::ReceiveAndShowRewardBasePackage(rewards); }
+void ShopPack::Grant(const std::vector<ItemPackage>& rewards) {
+    HelperTool::ReceiveAndShowRewardBasePackage(rewards);
+}
 
 void ShopPack::FillCells(const PackInappInShop& pack, const std::vector<Ref<UIResourceItem>>& boosterCells,
                          UIResourceItem* heartCell, Text* coinText) {
@@ -232,7 +234,8 @@ void PackAdsBundle::LoadData() {
 }
 
 void PackAdsBundle::OnRewared() {
-    if (productID == PRODUCT_NO_ADS_BUNDLE && PlayerPrefs::GetInt(KestroSDKManager::KEY_SAVE_ADS_VIP, 0) == 0) {
+    if (productID == PRODUCT_NO_ADS_BUNDLE &&
+        PlayerPrefs::GetInt(KestroSDKManager::KEY_SAVE_ADS_VIP, 0) == 0) {
         // The one-time flag is on disk before the grant, so a later success never grants twice.
         PlayerPrefs::SetInt(KestroSDKManager::KEY_SAVE_ADS_VIP, 1);
         PlayerPrefs::Save();
@@ -247,7 +250,9 @@ void PackAdsBundle::OnRewared() {
 
 // ---- PackAdsNormal
 
-void PackAdsNormal::Visit(Archive& a) { ShopPack::Visit(a); }
+void PackAdsNormal::Visit(Archive& a) {
+    ShopPack::Visit(a);
+}
 
 void PackAdsNormal::LoadData() {
     const DataConfigShop* shop = Shop();
@@ -293,12 +298,15 @@ void MultiPack::OnRewared() {
 }
 
 void MultiPack::ReceiveAndShowRewardBasePackage(const std::vector<ItemPackage>& packages, const Vector3&) {
-    for (ItemPackage package : packages) package.Receive();
+    for (ItemPackage package : packages)
+        package.Receive();
 }
 
 // ---- StarterPackController
 
-bool StarterPackController::IsBoughtPack() { return PlayerPrefs::GetInt(KEY, 0) != 0; }
+bool StarterPackController::IsBoughtPack() {
+    return PlayerPrefs::GetInt(KEY, 0) != 0;
+}
 
 void StarterPackController::SetBoughtPack(bool isbought) {
     PlayerPrefs::SetInt(KEY, isbought ? 1 : 0);
@@ -308,21 +316,32 @@ void StarterPackController::SetBoughtPack(bool isbought) {
 
 // ---- InfoPackCoinFree
 
-int InfoPackCoinFree::CountBoughtPackToDay() { return KestroPlayerPrefs::GetInt(KEY_COUNT, 0); }
+int InfoPackCoinFree::CountBoughtPackToDay() {
+    return KestroPlayerPrefs::GetInt(KEY_COUNT, 0);
+}
 
-bool InfoPackCoinFree::IsBoughtPackToDay() { return CountBoughtPackToDay() > 2; }
+bool InfoPackCoinFree::IsBoughtPackToDay() {
+    return CountBoughtPackToDay() > 2;
+}
 
-void InfoPackCoinFree::SetCountBoughtPackToDay(int count) { KestroPlayerPrefs::SetInt(KEY_COUNT, count); }
+void InfoPackCoinFree::SetCountBoughtPackToDay(int count) {
+    KestroPlayerPrefs::SetInt(KEY_COUNT, count);
+}
 
-void InfoPackCoinFree::ResetCountBoughtPackToDay() { SetCountBoughtPackToDay(0); }
+void InfoPackCoinFree::ResetCountBoughtPackToDay() {
+    SetCountBoughtPackToDay(0);
+}
 
 void InfoPackCoinFree::BuyPackToDay() {
     SetCountBoughtPackToDay(std::min(QUANTITY_MAX_TURN_BUY_COIN, CountBoughtPackToDay() + 1));
     if (BUY_PACK_COIN_FREE) BUY_PACK_COIN_FREE();
 }
 
-std::int64_t InfoPackCoinFree::TimeNextPack() { return KestroPlayerPrefs::GetLong(KEY_TIME_NEXT, 0); }
+std::int64_t InfoPackCoinFree::TimeNextPack() {
+    return KestroPlayerPrefs::GetLong(KEY_TIME_NEXT, 0);
+}
 
 std::string InfoPackCoinFree::GetStringTurn() {
-    return fmt::format("{0}/{1}", QUANTITY_MAX_TURN_BUY_COIN - CountBoughtPackToDay(), QUANTITY_MAX_TURN_BUY_COIN);
+    return fmt::format("{0}/{1}", QUANTITY_MAX_TURN_BUY_COIN - CountBoughtPackToDay(),
+                       QUANTITY_MAX_TURN_BUY_COIN);
 }

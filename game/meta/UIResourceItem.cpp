@@ -47,7 +47,9 @@ void UIResourceItem::InitItemResource(EItem eCurrency, int quantity) {
     const DataCurrencyInfoRewards* currencies =
         DataSystem::Instance() ? DataSystem::Instance()->dataCurrency.get() : nullptr;
     const CurrencyInfo* info = currencies ? currencies->GetInfo(eCurrency) : nullptr;
-    if (!info) engine::Log::Warning("[UIResourceItem] no display record for item " + engine::EnumToString(eCurrency));
+    if (!info)
+        engine::Log::Warning("[UIResourceItem] no display record for item " +
+                             engine::EnumToString(eCurrency));
 
     if (iconThumb) iconThumb->gameObject()->SetActive(false);
     if (iconLogo) {
@@ -83,9 +85,13 @@ void UIResourceItem::ResetAllData() {
     descCode.clear();
 }
 
-Transform* UIResourceItem::IconLogo() const { return iconLogo ? iconLogo->transform() : nullptr; }
+Transform* UIResourceItem::IconLogo() const {
+    return iconLogo ? iconLogo->transform() : nullptr;
+}
 
-Sprite* UIResourceItem::GetBgSprite() const { return background ? background->sprite() : nullptr; }
+Sprite* UIResourceItem::GetBgSprite() const {
+    return background ? background->sprite() : nullptr;
+}
 
 bool UIResourceItem::GetIconThumbActive() const {
     return iconThumb && iconThumb->gameObject()->activeSelf();
