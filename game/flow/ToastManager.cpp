@@ -32,7 +32,8 @@ void ToastManager::ShowMessage(const std::string& msg) {
     AddToast(toast);
 }
 
-void ToastManager::ShowMessageMiddle(const std::string& msg, const Color& color, float startPos, float destroyPos) {
+void ToastManager::ShowMessageMiddle(const std::string& msg, const Color& color, float startPos,
+                                     float destroyPos) {
     ToastElement* toast = Spawn(elementMiddle.get());
     if (!toast) return;
     toast->ShowMsg(msg, color, startPos, destroyPos, timeDestroy);
@@ -42,7 +43,8 @@ void ToastManager::ShowMessageMiddle(const std::string& msg, const Color& color,
 void ToastManager::AddToast(ToastElement* toast) {
     if (!toast) return;
     auto same = [toast](const Ref<ToastElement>& r) { return r.get() == toast; };
-    if (std::none_of(lstToastElement.begin(), lstToastElement.end(), same)) lstToastElement.emplace_back(toast);
+    if (std::none_of(lstToastElement.begin(), lstToastElement.end(), same))
+        lstToastElement.emplace_back(toast);
 }
 
 void ToastManager::RemoveToast(ToastElement* toast) {

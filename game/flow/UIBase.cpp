@@ -27,7 +27,9 @@ void UIBase::OnDisable() {
     UnbindClose();
 }
 
-void UIBase::OnDestroy() { UnbindClose(); }
+void UIBase::OnDestroy() {
+    UnbindClose();
+}
 
 // Only this popup's own listener goes: others on the same button (a click sound) stay.
 void UIBase::UnbindClose() {

@@ -7,9 +7,9 @@
 
 class UIBase : public Behaviour {
 public:
-    bool KeepInScene = false;  // Hide deactivates instead of destroying
-    bool IsScreen = false;     // belongs on the scene canvas, not the dialog canvas
-    Ref<Button> ButtonClose;   // may be empty
+    bool KeepInScene = false;          // Hide deactivates instead of destroying
+    bool IsScreen = false;             // belongs on the scene canvas, not the dialog canvas
+    Ref<Button> ButtonClose;           // may be empty
     Event<UIBase*> AnimationCloseDone; // raised by Hide; the opening manager listens
 
     virtual void Show() {}

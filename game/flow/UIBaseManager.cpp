@@ -47,7 +47,8 @@ UIBase* UIBaseManager::GetUI(UIBase* ui) {
 }
 
 void UIBaseManager::MoveUIHide(UIBase* ui) {
-    auto it = std::find_if(lstUI.begin(), lstUI.end(), [ui](const Ref<UIBase>& r) { return ui && r.get() == ui; });
+    auto it =
+        std::find_if(lstUI.begin(), lstUI.end(), [ui](const Ref<UIBase>& r) { return ui && r.get() == ui; });
     if (it == lstUI.end()) return;
     lstUI.erase(it);
     if (!ui->PopupKey().empty()) Trace::Emit("popup close " + ui->PopupKey());

@@ -105,7 +105,8 @@ Task<UIPopupWin*> UIGamePlayManager::OpenUIPopupWin() {
     co_return ui;
 }
 
-Task<UINotice*> UIGamePlayManager::OpenPopupNotice(std::string title, std::string message, Action Yes, Action No) {
+Task<UINotice*> UIGamePlayManager::OpenPopupNotice(std::string title, std::string message, Action Yes,
+                                                   Action No) {
     UINotice* ui = co_await OpenUI<UINotice>(PopupKey::Notice, Dialog());
     if (ui) ui->ShowMessage(title, message, std::move(Yes), std::move(No));
     co_return ui;

@@ -37,12 +37,16 @@ void UIPopupLoading::OnDestroy() {
     bgMaterial.reset();
 }
 
-float UIPopupLoading::CutoutRadius() const { return bgMaterial ? bgMaterial->GetFloat(kCutoutRadius) : 1.0f; }
+float UIPopupLoading::CutoutRadius() const {
+    return bgMaterial ? bgMaterial->GetFloat(kCutoutRadius) : 1.0f;
+}
 
 void UIPopupLoading::ShowProgress(float value) {
     progress = value;
-    if (RectTransform* bar = loadingIcon.get()) bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, value);
-    if (Text* t = txtProgress.get()) t->SetText(fmt::format("Loading {0}%", LoadingPercent(value, sizeIconMax)));
+    if (RectTransform* bar = loadingIcon.get())
+        bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, value);
+    if (Text* t = txtProgress.get())
+        t->SetText(fmt::format("Loading {0}%", LoadingPercent(value, sizeIconMax)));
 }
 
 Tween UIPopupLoading::Bar(float from, float to, float duration) {
@@ -80,8 +84,10 @@ void UIPopupLoading::Loading(float duration, Callback onDone, Callback onLoadIco
     loadingTweener = Bar(0, sizeIconMax, duration).OnComplete([this] { Run(onLoadingDone); });
     if (Transform* icon = iconScale.get()) {
         icon->SetLocalScale(Vector3::zero);
-        Tweens::Scale(icon, Vector3::one, animDuration).SetEase(Ease::OutBack).SetUpdate(true).SetLink(
-            icon->gameObject());
+        Tweens::Scale(icon, Vector3::one, animDuration)
+            .SetEase(Ease::OutBack)
+            .SetUpdate(true)
+            .SetLink(icon->gameObject());
     }
     MoveCutout(1, 0, [onLoadIconDone] {
         if (onLoadIconDone) onLoadIconDone();

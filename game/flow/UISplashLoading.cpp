@@ -22,7 +22,9 @@ void UISplashLoading::Visit(Archive& a) {
     a("txtLoading", txtLoading);
 }
 
-void UISplashLoading::OnEnable() { StartRoutine(AnimateLoadingText()); }
+void UISplashLoading::OnEnable() {
+    StartRoutine(AnimateLoadingText());
+}
 
 Routine UISplashLoading::AnimateLoadingText() {
     static const char* const kLines[] = {"Loading", "Loading.", "Loading..", "Loading..."};
@@ -35,7 +37,8 @@ Routine UISplashLoading::AnimateLoadingText() {
 void UISplashLoading::Show(float v) {
     value = v;
     if (Text* t = txtProgress.get()) t->SetText(fmt::format("{0}%", LoadingPercent(v, sizeIcon)));
-    if (RectTransform* bar = LoadingIcon.get()) bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, v);
+    if (RectTransform* bar = LoadingIcon.get())
+        bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, v);
 }
 
 Tween UISplashLoading::Fill(float to, float duration) {

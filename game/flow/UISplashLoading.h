@@ -15,8 +15,8 @@ public:
     Ref<Text> txtProgress;          // "{0}%"
     Ref<Text> txtLoading;           // "Loading", "Loading." ...
     Callback Done;
-    Tween tweener;                  // the running fill
-    bool isHide = false;            // finished, or finishing its fill
+    Tween tweener;       // the running fill
+    bool isHide = false; // finished, or finishing its fill
 
     // Half the bar in 3 s (then `pass2_3`), full at `TimeLoading` s (then `done`, unless forced before).
     void LoadingStartGame(float TimeLoading, Callback done, Callback pass2_3);

@@ -11,8 +11,10 @@ using List = std::vector<AssetRef<GameObject>>;
 AssetRef<GameObject> EnemyDatabase::GetEnemyPrf(const EnemyMetadata& data) const {
     // The lists making up the pool, in concatenation order.
     std::vector<const List*> parts;
-    const bool melee = data.attackType == EEnemyAttackType::None || data.attackType == EEnemyAttackType::Melee;
-    const bool range = data.attackType == EEnemyAttackType::None || data.attackType == EEnemyAttackType::Range;
+    const bool melee =
+        data.attackType == EEnemyAttackType::None || data.attackType == EEnemyAttackType::Melee;
+    const bool range =
+        data.attackType == EEnemyAttackType::None || data.attackType == EEnemyAttackType::Range;
     const bool knownAttack = melee || range;
     auto add = [&](const List& meleeList, const List& rangeList) {
         if (melee) parts.push_back(&meleeList);
@@ -24,9 +26,15 @@ AssetRef<GameObject> EnemyDatabase::GetEnemyPrf(const EnemyMetadata& data) const
             if (melee) parts.insert(parts.end(), {&UMeleEnemy, &EMeleEnemy, &BMeleEnemy});
             if (range) parts.insert(parts.end(), {&URangeEnemy, &ERangeEnemy, &BRangeEnemy});
             break;
-        case EEnemyType::U_Enemy: add(UMeleEnemy, URangeEnemy); break;
-        case EEnemyType::E_Enemy: add(EMeleEnemy, ERangeEnemy); break;
-        case EEnemyType::B_Enemy: add(BMeleEnemy, BRangeEnemy); break;
+        case EEnemyType::U_Enemy:
+            add(UMeleEnemy, URangeEnemy);
+            break;
+        case EEnemyType::E_Enemy:
+            add(EMeleEnemy, ERangeEnemy);
+            break;
+        case EEnemyType::B_Enemy:
+            add(BMeleEnemy, BRangeEnemy);
+            break;
         }
     }
 

@@ -15,8 +15,8 @@ std::optional<LevelMetadata> LevelDatabase::GetLevel(int level) const {
     if (level <= count) return levels[static_cast<std::size_t>(level - 1)];
 
     if (levelLoops.empty()) {
-        Log::Error("[LevelDatabase] level " + std::to_string(level) + " is past the list and there is no loop; "
-                   "the last level is played");
+        Log::Error("[LevelDatabase] level " + std::to_string(level) +
+                   " is past the list and there is no loop; the last level is played");
         return levels.back();
     }
     const int i = (level - count - 1) % static_cast<int>(levelLoops.size());

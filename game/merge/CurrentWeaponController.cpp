@@ -13,7 +13,8 @@ REGISTER_COMPONENT(CurrentWeaponController);
 void CurrentWeaponController::InitCurrentWeapon() {
     const std::string id = PlayerPrefs::GetString(kCurrentWeaponIdKey, kDefaultWeaponId);
     if (id.empty() || !saveLoadManager) return;
-    if (auto* weapon = dynamic_cast<WeaponItemDataSO*>(saveLoadManager->GetItemDataByID(id))) ShowWeapon(weapon);
+    if (auto* weapon = dynamic_cast<WeaponItemDataSO*>(saveLoadManager->GetItemDataByID(id)))
+        ShowWeapon(weapon);
 }
 
 void CurrentWeaponController::OnEquipWeapon(GridCell* cell) {
@@ -58,6 +59,8 @@ void CurrentWeaponController::CenterObjectInParent(GameObject* weapon, Transform
     t->SetLocalScale(Vector3::one);
 }
 
-void CurrentWeaponController::OnDestroy() { InputManager::OnEquipWeapon.Remove(this, &CurrentWeaponController::OnEquipWeapon); }
+void CurrentWeaponController::OnDestroy() {
+    InputManager::OnEquipWeapon.Remove(this, &CurrentWeaponController::OnEquipWeapon);
+}
 
 } // namespace Merge3D

@@ -3,9 +3,11 @@
 namespace Merge3D {
 
 [[maybe_unused]] static const bool registered = ComponentRegistry::Add(
-    ObjectPooler::kTypeName, +[]() -> std::unique_ptr<Component> { return std::make_unique<ObjectPooler>(); });
+    ObjectPooler::kTypeName,
+    +[]() -> std::unique_ptr<Component> { return std::make_unique<ObjectPooler>(); });
 
-GameObject* ObjectPooler::SpawnFromPool(GameObject* prefab, const Vector3& position, const Quaternion& rotation) {
+GameObject* ObjectPooler::SpawnFromPool(GameObject* prefab, const Vector3& position,
+                                        const Quaternion& rotation) {
     if (!prefab) {
         Log::Error("[Merge3D::ObjectPooler] SpawnFromPool needs a template");
         return nullptr;

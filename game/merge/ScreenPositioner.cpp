@@ -5,11 +5,13 @@ namespace Merge3D {
 REGISTER_COMPONENT(ScreenPositioner);
 
 void ScreenPositioner::Start() {
-    if (Camera* camera = mainCamera.get()) transform()->SetPosition(camera->ViewportToWorldPoint(savedViewportPosition));
+    if (Camera* camera = mainCamera.get())
+        transform()->SetPosition(camera->ViewportToWorldPoint(savedViewportPosition));
 }
 
 void ScreenPositioner::GetCurrentParameters() {
-    if (Camera* camera = mainCamera.get()) savedViewportPosition = camera->WorldToViewportPoint(transform()->position());
+    if (Camera* camera = mainCamera.get())
+        savedViewportPosition = camera->WorldToViewportPoint(transform()->position());
 }
 
 } // namespace Merge3D

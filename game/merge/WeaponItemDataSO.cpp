@@ -6,6 +6,8 @@ namespace Merge3D {
 
 REGISTER_DATA_ASSET(WeaponItemDataSO);
 
-void WeaponItemDataSO::Equip() { PlayerPrefs::SetString(kCurrentWeaponIdKey, itemID); }
+void WeaponItemDataSO::Equip() {
+    PlayerPrefs::SetString(kCurrentWeaponIdKey, itemID);
+}
 
 } // namespace Merge3D

@@ -49,14 +49,19 @@ void ButtonHeartHandle::LoadData() {
     }
 }
 
-void ButtonHeartHandle::InitUI() {
+void ShowHearts(const Ref<Text>& quantity, const Ref<Text>& countDown, const Ref<GameObject>& iconStock,
+                const Ref<GameObject>& iconInfinity) {
     HeartController* hearts = HeartController::Instance();
     if (!hearts) return;
     const bool infinite = hearts->IsInfinity();
-    if (Text* t = txtQuantityHeart.get()) t->SetText(std::to_string(hearts->QuantityHeartCurrent()));
-    if (Text* t = txtCountDown.get()) t->SetText(hearts->GetHeartCurrentCount());
-    if (GameObject* go = iconHeartStock.get()) go->SetActive(!infinite);
-    if (GameObject* go = iconHearInfinity.get()) go->SetActive(infinite);
+    if (Text* t = quantity.get()) t->SetText(std::to_string(hearts->QuantityHeartCurrent()));
+    if (Text* t = countDown.get()) t->SetText(hearts->GetHeartCurrentCount());
+    if (GameObject* go = iconStock.get()) go->SetActive(!infinite);
+    if (GameObject* go = iconInfinity.get()) go->SetActive(infinite);
+}
+
+void ButtonHeartHandle::InitUI() {
+    ShowHearts(txtQuantityHeart, txtCountDown, iconHeartStock, iconHearInfinity);
 }
 
 void ButtonHeartHandle::ClickHeart() {

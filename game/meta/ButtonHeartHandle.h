@@ -3,6 +3,10 @@
 // more-hearts popup.
 #include "game/Common.h"
 
+// The hearts count, the countdown text and which icon shows; nothing before the controller is loaded.
+void ShowHearts(const Ref<Text>& quantity, const Ref<Text>& countDown, const Ref<GameObject>& iconStock,
+                const Ref<GameObject>& iconInfinity);
+
 class ButtonHeartHandle : public Behaviour {
 public:
     COMPONENT_TYPE(ButtonHeartHandle)

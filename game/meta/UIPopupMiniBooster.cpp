@@ -4,9 +4,7 @@
 #include "game/meta/BoosterManager.h"
 #include "game/meta/DataSystem.h"
 #include "game/meta/PlayerData.h"
-#ifdef HAS_COIN_HOLDER
 #include "game/ui/CoinHolder.h"
-#endif
 
 REGISTER_COMPONENT(UIPopupMiniBooster);
 
@@ -30,9 +28,7 @@ int PriceOf(EItem booster) {
 
 void UIPopupMiniBooster::Visit(Archive& a) {
     UIBase::Visit(a);
-#ifdef HAS_COIN_HOLDER
     a("coinHolder", coinHolder);
-#endif
     a("priceBooster", priceBooster);
     a("nameBooster", nameBooster);
     a("descBooster", descBooster);
@@ -42,9 +38,7 @@ void UIPopupMiniBooster::Visit(Archive& a) {
 
 void UIPopupMiniBooster::LoadData(EItem booster) {
     cacheItem = booster;
-#ifdef HAS_COIN_HOLDER
     if (CoinHolder* coins = coinHolder.get()) coins->LoadData();
-#endif
     InitUI();
 }
 

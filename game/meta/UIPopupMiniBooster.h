@@ -4,11 +4,7 @@
 #include "game/flow/UIBase.h"
 #include "game/meta/Item.h"
 
-// The coin display joins once its implementation is in the build.
-#if __has_include("game/ui/CoinHolder.cpp")
-#define HAS_COIN_HOLDER 1
 class CoinHolder;
-#endif
 
 class UIPopupMiniBooster : public UIBase {
 public:
@@ -16,9 +12,7 @@ public:
 
     static constexpr int kQuantity = 3;
 
-#ifdef HAS_COIN_HOLDER
     Ref<CoinHolder> coinHolder;
-#endif
     Ref<Text> priceBooster;
     Ref<Text> nameBooster;
     Ref<Text> descBooster;

@@ -30,7 +30,9 @@ void CoinHolder::Visit(Archive& a) {
     a("txtQuantityCoin", txtQuantityCoin);
 }
 
-std::int64_t CoinHolder::Balance() const { return PlayerData::Instance()->GetItem(typeCurrency).quantity(); }
+std::int64_t CoinHolder::Balance() const {
+    return PlayerData::Instance()->GetItem(typeCurrency).quantity();
+}
 
 void CoinHolder::LoadData() {
     if (!gameObject()->activeSelf()) return;
@@ -49,7 +51,8 @@ void CoinHolder::ReloadUI(std::int64_t /*quantity*/) {
     Ref<Text> target = text;
     tweener = Tweens::Float(static_cast<float>(shown), static_cast<float>(balance), 0.5f,
                             [target](float v) {
-                                if (Text* t = target.get()) t->SetText(std::to_string(static_cast<std::int64_t>(v)));
+                                if (Text* t = target.get())
+                                    t->SetText(std::to_string(static_cast<std::int64_t>(v)));
                             })
                   .SetLink(gameObject(), LinkBehaviour::KillOnDisable)
                   .OnComplete([this] {
@@ -62,7 +65,8 @@ void CoinHolder::Release() {
     tweener.Kill();
     if (!initEvent) return;
     initEvent = false;
-    if (GlobalEventManager::Exists()) GlobalEventManager::Instance()->GoldChanged.Remove(this, &CoinHolder::ReloadUI);
+    if (GlobalEventManager::Exists())
+        GlobalEventManager::Instance()->GoldChanged.Remove(this, &CoinHolder::ReloadUI);
 }
 
 void CoinHolder::ClickToAdd() {

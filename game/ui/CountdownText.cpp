@@ -32,10 +32,11 @@ std::string CountdownText::Format(DISPLAY_TYPE type, TimeSpan remainTime) {
     case DISPLAY_TYPE::MM_SS:
         return fmt::format("{:02}:{:02}", remainTime.Minutes(), remainTime.Seconds());
     case DISPLAY_TYPE::HH_MM_SS:
-        return fmt::format("{:02}:{:02}:{:02}", remainTime.Hours(), remainTime.Minutes(), remainTime.Seconds());
-    case DISPLAY_TYPE::D_HH_MM_SS:
-        return fmt::format("{0}D {1:02}:{2:02}:{3:02}", remainTime.Days(), remainTime.Hours(), remainTime.Minutes(),
+        return fmt::format("{:02}:{:02}:{:02}", remainTime.Hours(), remainTime.Minutes(),
                            remainTime.Seconds());
+    case DISPLAY_TYPE::D_HH_MM_SS:
+        return fmt::format("{0}D {1:02}:{2:02}:{3:02}", remainTime.Days(), remainTime.Hours(),
+                           remainTime.Minutes(), remainTime.Seconds());
     }
     return "";
 }

@@ -28,5 +28,4 @@ public:
     static std::string Format(DISPLAY_TYPE type, TimeSpan remainTime);
 
     void Visit(Archive& a) override;
-
 };

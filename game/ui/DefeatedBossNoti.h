@@ -1,5 +1,6 @@
 #pragma once
-// The notice shown when a boss level is won. Declared with what the in-game screen manager calls; its panel comes with its own work.
+// The notice shown when a boss level is won. Declared with what the in-game screen manager calls; its panel
+// comes with its own work.
 #include "game/Common.h"
 
 class DefeatedBossNoti : public Behaviour {

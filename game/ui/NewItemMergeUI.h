@@ -1,5 +1,6 @@
 #pragma once
-// The popup that celebrates a weapon level reached for the first time. Declared with what the in-game screen manager calls; its panel comes with its own work.
+// The popup that celebrates a weapon level reached for the first time. Declared with what the in-game screen
+// manager calls; its panel comes with its own work.
 #include "game/Common.h"
 
 class NewItemMergeUI : public Behaviour {

@@ -1,5 +1,6 @@
 #pragma once
-// The developer cheat popup. Declared with the start step its opener calls; its screen comes with its own work.
+// The developer cheat popup. Declared with the start step its opener calls; its screen comes with its own
+// work.
 #include "game/Common.h"
 #include "game/flow/UIBase.h"
 

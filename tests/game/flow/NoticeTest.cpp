@@ -26,7 +26,8 @@ protected:
     }
     UINotice* OpenNotice(UINotice::Action yes, UINotice::Action no) {
         Task<UINotice*> task = manager->OpenPopupNotice("NOTICE", "No videos available.", yes, no);
-        for (int i = 0; i < 5 && !task.IsDone(); ++i) Frame();
+        for (int i = 0; i < 5 && !task.IsDone(); ++i)
+            Frame();
         EXPECT_TRUE(task.IsDone());
         return task.IsDone() ? task.Result() : nullptr;
     }

@@ -8,7 +8,9 @@
 
 namespace {
 
-int FramesFor(float seconds) { return static_cast<int>(seconds * 60.0f + 0.5f); }
+int FramesFor(float seconds) {
+    return static_cast<int>(seconds * 60.0f + 0.5f);
+}
 
 TEST(LoadingPercentTest, HalvesRoundToTheEvenNeighbour) {
     struct Case {
@@ -40,7 +42,8 @@ protected:
     UISplashLoading* splash = nullptr;
     int done = 0, pass = 0, forced = 0;
     void Begin() {
-        splash->LoadingStartGame(100, [this] { ++done; }, [this] { ++pass; });
+        splash->LoadingStartGame(
+            100, [this] { ++done; }, [this] { ++pass; });
     }
 };
 

@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         std::string error;
-        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "tests/content/flow", &error)) << error;
+        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "tests/content/flow", &error))
+            << error;
         Canvas* canvas = MakeCanvas();
         scene = MakeRect("Scene", canvas->transform(), {}, {1080, 1920});
         dialog = MakeRect("Dialog", canvas->transform(), {}, {1080, 1920});
@@ -51,7 +52,8 @@ protected:
     }
     template <class T> T* Open(const std::string& key, Transform* parent, int frames = 5) {
         Task<T*> task = manager->OpenUI<T>(key, parent);
-        for (int i = 0; i < frames && !task.IsDone(); ++i) Frame();
+        for (int i = 0; i < frames && !task.IsDone(); ++i)
+            Frame();
         EXPECT_TRUE(task.IsDone());
         return task.IsDone() ? task.Result() : nullptr;
     }

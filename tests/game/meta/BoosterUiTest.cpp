@@ -1,6 +1,6 @@
 // The booster bar's buttons, the buy-booster popup and the once-only booster gift.
-#include "../../engine/ui/UiTestSupport.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiTestSupport.h"
 #include "game/flow/GameManager.h"
 #include "game/meta/BoosterManager.h"
 #include "game/meta/DataSystem.h"
@@ -8,8 +8,7 @@
 #include "game/meta/PlayerData.h"
 #include "game/meta/UIBotInGame.h"
 #include "game/meta/UIPopupMiniBooster.h"
-
-#include <fstream>
+#include "game/ui/CoinHolder.h"
 
 namespace {
 
@@ -107,39 +106,32 @@ TEST_F(BoosterUiTest, GiftIsGivenOncePerInstall) {
         EXPECT_EQ(Count(booster), 2);
 }
 
+// The popup's own template, with the game's currency records.
 class MiniBoosterPopupTest : public BoosterUiTest {
 protected:
     void SetUp() override {
         BoosterUiTest::SetUp();
-        std::ofstream(content / "catalog.json")
-            << R"({"Currency": {"kind": "asset", "path": "currency.json"}})";
-        std::ofstream(content / "currency.json") << R"({"type": "DataCurrencyInfoRewards", "fields": {
-            "InfoCurrency": [{"type": 2, "name": "Hammer", "desc": "Breaks one block", "icon": null}]}})";
         std::string error;
-        ASSERT_TRUE(Catalog::Load(content.Path(), &error)) << error;
+        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
         auto* system = GameObject::Create("DataSystem")->AddComponent<DataSystem>();
-        system->dataCurrency = AssetRef<DataCurrencyInfoRewards>("Currency");
+        system->dataCurrency = AssetRef<DataCurrencyInfoRewards>(DataCurrencyInfoRewards::kKey);
         system->LoadData();
-
-        GameObject* go = MakeRect("Mini Booster", canvas->transform(), {}, {800, 800})->gameObject();
-        go->SetActive(false);
-        popup = go->AddComponent<UIPopupMiniBooster>();
-        popup->buyButton = MakeButton("Buy", go->transform(), {0, -200});
-        for (auto [field, name] : {std::pair{&popup->priceBooster, "Price"},
-                                   {&popup->nameBooster, "Name"},
-                                   {&popup->descBooster, "Desc"}})
-            *field = MakeRect(name, go->transform())->gameObject()->AddComponent<Text>();
-        go->SetActive(true);
+        GameObject* go = Instantiate("UI Popup Mini Booster", canvas->transform());
+        ASSERT_NE(go, nullptr);
+        popup = go->GetComponent<UIPopupMiniBooster>();
+        ASSERT_NE(popup, nullptr);
         popup->LoadData(EItem::BOOSTER_1);
     }
-    testsupport::TempDir content;
+    static constexpr const char* kBuy = "Canvas/UI Popup Mini Booster(Clone)/Panel/ButtonBuy";
     UIPopupMiniBooster* popup = nullptr;
 };
 
 TEST_F(MiniBoosterPopupTest, ShowsTheBoosterAndItsPrice) {
+    ASSERT_TRUE(popup->coinHolder);
+    EXPECT_EQ(popup->coinHolder->txtQuantityCoin->text(), "0");
     EXPECT_EQ(popup->priceBooster->text(), "x900");
-    EXPECT_EQ(popup->nameBooster->text(), "HAMMER");
-    EXPECT_EQ(popup->descBooster->text(), "Breaks one block");
+    EXPECT_EQ(popup->nameBooster->text(), "BOOSTER 1");
+    EXPECT_EQ(popup->descBooster->text(), "A booster for the next level.");
 }
 
 TEST_F(MiniBoosterPopupTest, BuysThreeWithExactlyThePriceOrStaysWhenShort) {
@@ -150,17 +142,17 @@ TEST_F(MiniBoosterPopupTest, BuysThreeWithExactlyThePriceOrStaysWhenShort) {
     for (const auto& c : cases) {
         PlayerData::Instance()->AddItem(EItem::GOLD, c.gold - Count(EItem::GOLD));
         const std::int64_t before = Count(EItem::BOOSTER_1);
-        Tap("Canvas/Mini Booster/Buy");
+        Tap(kBuy);
         EXPECT_EQ(Count(EItem::GOLD), c.buys ? 0 : c.gold) << c.gold;
         EXPECT_EQ(Count(EItem::BOOSTER_1), before + (c.buys ? 3 : 0)) << c.gold;
-        EXPECT_EQ(static_cast<bool>(Find("Canvas/Mini Booster")), !c.buys) << c.gold;
+        EXPECT_EQ(static_cast<bool>(Find("Canvas/UI Popup Mini Booster(Clone)")), !c.buys) << c.gold;
     }
 }
 
 TEST_F(MiniBoosterPopupTest, PaysTheRemotePriceAtTheTimeOfTheClick) {
     rules->configPriceBooster.Price_Booster_1 = 0; // clamped to 1
     PlayerData::Instance()->AddItem(EItem::GOLD, 5);
-    Tap("Canvas/Mini Booster/Buy");
+    Tap(kBuy);
     EXPECT_EQ(Count(EItem::GOLD), 4);
     EXPECT_EQ(Count(EItem::BOOSTER_1), 3);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/foundation/HelperTool.h"
 #include "game/foundation/TimerSystem.h"
+#include "game/meta/ButtonHeartHandle.h"
 #include "game/meta/KestroPlayerPrefs.h"
 #include "game/meta/PlayerData.h"
 
@@ -223,6 +224,40 @@ TEST_F(HeartControllerTest, CountdownTextUsesLabelsFromAnHour) {
         h->Tick();
         EXPECT_EQ(h->GetHeartCurrentCount(), c.text);
     }
+}
+
+TEST_F(HeartControllerTest, CounterButtonFollowsTheHeartsUntilSwitchedOff) {
+    HeartController* h = Load();
+    auto* button = GameObject::Create("Hearts Button")->AddComponent<ButtonHeartHandle>();
+    auto* count = GameObject::Create("Count")->AddComponent<Text>();
+    auto* countdown = GameObject::Create("Countdown")->AddComponent<Text>();
+    GameObject* stock = GameObject::Create("Stock");
+    GameObject* infinite = GameObject::Create("Infinite");
+    button->txtQuantityHeart = count;
+    button->txtCountDown = countdown;
+    button->iconHeartStock = stock;
+    button->iconHearInfinity = infinite;
+    button->LoadData();
+    EXPECT_EQ(count->text(), "5");
+    EXPECT_EQ(countdown->text(), "Full");
+    EXPECT_TRUE(stock->activeSelf());
+    EXPECT_FALSE(infinite->activeSelf());
+
+    h->SubHeart(2);
+    h->Tick();
+    EXPECT_EQ(count->text(), "3");
+    EXPECT_EQ(countdown->text(), "15:00");
+    h->AddHeartInfinity(90);
+    h->Tick();
+    EXPECT_EQ(countdown->text(), "1h:30m");
+    EXPECT_FALSE(stock->activeSelf());
+    EXPECT_TRUE(infinite->activeSelf());
+
+    button->gameObject()->SetActive(false);
+    EXPECT_FALSE(button->isInit);
+    Clock::Advance(TimeSpan(0, 2, 0));
+    h->Tick();
+    EXPECT_EQ(countdown->text(), "1h:30m");
 }
 
 // A zone with daylight saving, through libc and tzdata.
