@@ -11,7 +11,13 @@
 #include "game/flow/UILoading.h"
 #include "game/flow/ToastManager.h"
 #include "game/foundation/TimerSystem.h"
+#include "game/meta/BattlePassManager.h"
+#include "game/meta/BoosterManager.h"
 #include "game/meta/DataSystem.h"
+#include "game/meta/HeartController.h"
+#include "game/meta/WeeklyLoginRewardsManager.h"
+#include "game/foundation/GlobalEventManager.h"
+#include "game/foundation/KestroEventManager.h"
 #include "game/level/LevelDatabase.h"
 #include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
@@ -67,6 +73,7 @@ void GameManager::Visit(Archive& a) {
     a("toastManager", toastManager);
     a("timerSystem", timerSystem);
     a("levelDatabase", levelDatabase);
+    a("boosterController", boosterController);
     a("isActiveUI", isActiveUI);
     a("soundManager", soundManager);
 }
@@ -100,6 +107,9 @@ void GameManager::Awake() {
     }
     instance = this;
     DontDestroyOnLoad(gameObject());
+    GlobalEventManager::Instance()->GoldChanged.Add(std::function<void(std::int64_t)>([](std::int64_t delta) {
+        Trace::Emit("gold " + std::to_string(delta) + " " + std::to_string(PlayerData::Instance()->gold()));
+    }));
     StartRoutine(Loading());
     if (UISplashLoading* splash = uiSplash.get()) {
         splash->gameObject()->SetActive(true);
@@ -134,7 +144,20 @@ void GameManager::InitializeServices() {
     levelPlayer.LoadData();
     ToastManager::SetInstance(toastManager.get());
     if (Manager::SoundManager* sound = soundManager.get()) sound->LoadData();
+    // The hearts record before the player data: an infinite-hearts grant in the inventory reaches it.
+    if (HeartController* hearts = gameObject()->GetComponent<HeartController>()) hearts->LoadData();
     PlayerData::Instance()->Init();
+    if (BoosterManager* boosters = boosterController.get()) {
+        boosters->LoadData();
+        // The rules come from remote values: read them again once the fetch has landed.
+        Ref<BoosterManager> rules = boosters;
+        Kestro::SDK::KestroEventManager::StartListening(
+            Kestro::SDK::EventName::EV_INIT_REMOTE_FIREBASE_SUCCESS, gameObject(), Action([rules] {
+                if (BoosterManager* b = rules.get()) b->ReloadDataFirebase();
+            }));
+    }
+    if (WeeklyLoginRewardsManager* weekly = WeeklyLoginRewardsManager::Instance()) weekly->Load();
+    if (BattlePassManager* pass = BattlePassManager::Instance()) pass->Load();
 }
 
 void GameManager::LoadSceneHome(Callback done) {

@@ -15,6 +15,7 @@
 #include <string>
 
 class ToastManager;
+class BoosterManager;
 class TimerSystem;
 class UISplashLoading;
 class UIPopupLoading;
@@ -53,6 +54,7 @@ public:
     Ref<ToastManager> toastManager;
     Ref<TimerSystem> timerSystem;
     AssetRef<Pellow::LevelDatabase> levelDatabase;
+    Ref<BoosterManager> boosterController;
     bool isActiveUI = true;
     GameState currentState = GameState::Lobby;
     Ref<Manager::SoundManager> soundManager;

@@ -15,24 +15,15 @@
 #include "game/ui/UIPopupShopInGame.h"
 #include "game/ui/UIPopupWin.h"
 #include "game/ui/UIShowReward.h"
-#if __has_include("game/meta/UIPopupMiniBooster.h")
 #include "game/meta/UIPopupMiniBooster.h"
-#define HAS_MINI_BOOSTER 1
-#endif
 
 REGISTER_COMPONENT(UIGamePlayManager);
 
 namespace {
 StaticReset resetInstance([] { UIGamePlayManager::ResetStatics(); });
 
-// The game manager's screens switch (shown when it has none yet).
-template <class G> bool ScreensShown(const G* gm) {
-    if (!gm) return true;
-    if constexpr (requires { gm->IsActiveUI(); })
-        return gm->IsActiveUI();
-    else
-        return true;
-}
+// The game manager's screens switch (shown when there is no game manager).
+bool ScreensShown(const GameManager* gm) { return !gm || gm->IsActiveUI(); }
 } // namespace
 
 void UIGamePlayManager::Visit(Archive& a) {
@@ -125,15 +116,9 @@ Task<UIPopupShopInGame*> UIGamePlayManager::OpenPopupShopInGame(ETypeArea type) 
 }
 
 Task<UIPopupMiniBooster*> UIGamePlayManager::OpenPopupMiniBooster(EItem type) {
-#ifdef HAS_MINI_BOOSTER
     UIPopupMiniBooster* ui = co_await OpenUI<UIPopupMiniBooster>(PopupKey::MiniBooster, Dialog());
     if (ui) ui->LoadData(type);
     co_return ui;
-#else
-    (void)type;
-    Log::Warning("UIGamePlayManager: the buy-booster popup is not in this build");
-    co_return static_cast<UIPopupMiniBooster*>(nullptr);
-#endif
 }
 
 Task<UIPopupRevive*> UIGamePlayManager::OpenPopupRevive(ETypeLoseRevive type_lose) {

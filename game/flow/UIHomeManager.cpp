@@ -11,3 +11,4 @@ void NotYet(const char* what) { Log::Warning(std::string("UIHomeManager: ") + wh
 void UIHomeManager::OpenShop(ETypeArea) { NotYet("the shop tab"); }
 void UIHomeManager::OpenPopupMiniBooster(EItem) { NotYet("the booster popup"); }
 void UIHomeManager::OpenPopupNotice(const std::string&, const std::string&, Action, Action) { NotYet("the notice"); }
+void UIHomeManager::OpenPopupMoreHeart(Action, Action) { NotYet("the more-hearts popup"); }

@@ -19,6 +19,7 @@ public:
     void OpenShop(ETypeArea area);
     void OpenPopupMiniBooster(EItem type);
     void OpenPopupNotice(const std::string& title, const std::string& message, Action Yes, Action No);
+    void OpenPopupMoreHeart(Action doneBuy, Action closeBuy);
 
     static void ResetStatics() { instance = Ref<UIHomeManager>(); }
 

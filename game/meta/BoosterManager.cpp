@@ -14,20 +14,6 @@ REGISTER_COMPONENT(BoosterManager);
 using Kestro::Manager::GameConfigManager;
 
 namespace {
-// The game manager's fields and operations where its build has them.
-template <class G> BoosterManager* HeldBy(G* gm) {
-    if constexpr (requires { gm->boosterController.get(); })
-        if (BoosterManager* b = gm->boosterController.get()) return b;
-    return gm->gameObject()->template GetComponent<BoosterManager>();
-}
-template <class G> bool OpenShopOn(G* gm, EItem item) {
-    if constexpr (requires { gm->OpenPopupShop(item); }) {
-        gm->OpenPopupShop(item);
-        return true;
-    }
-    return false;
-}
-
 // A remote text that does not read as the record is logged and leaves the record as it was.
 template <class R> void ReadRule(const char* key, const std::string& text, R& record) {
     std::string error;
@@ -112,13 +98,16 @@ void BoosterManager::AddInitialBoosters(int quantity) {
 
 BoosterManager* BoosterManager::FromGameManager() {
     GameManager* gm = GameManager::Instance();
-    return gm ? HeldBy(gm) : nullptr;
+    return gm ? gm->boosterController.get() : nullptr;
 }
 
 void BoosterManager::OpenShop(EItem item) {
     GameManager* gm = GameManager::Instance();
-    if (!gm || !OpenShopOn(gm, item))
+    if (!gm) {
         Log::Warning("[BoosterManager] no shop to open for " + EnumToString(item));
+        return;
+    }
+    gm->OpenPopupShop(item);
 }
 
 void BoosterManager::LogData() const {

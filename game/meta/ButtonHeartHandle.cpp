@@ -4,28 +4,21 @@
 #include "game/meta/BoosterManager.h"
 #include "game/meta/HeartController.h"
 #include "game/ui/UIPopupMoreHeart.h"
-#if __has_include("game/flow/UIHomeManager.h")
 #include "game/flow/UIHomeManager.h"
-#define HAS_HOME_MANAGER 1
-#endif
 
 REGISTER_COMPONENT(ButtonHeartHandle);
 
 namespace {
-template <class M> bool OpenMoreHeartOn(M* manager) {
-    if constexpr (requires { manager->OpenPopupMoreHeart([] {}, [] {}); }) {
-        if (!manager) return false;
-        manager->OpenPopupMoreHeart([] {}, [] {});
+bool OpenMoreHeart() {
+    if (UIHomeManager* home = UIHomeManager::Instance()) {
+        home->OpenPopupMoreHeart([] {}, [] {});
+        return true;
+    }
+    if (UIGamePlayManager* ui = UIGamePlayManager::Instance()) {
+        ui->OpenPopupMoreHeart([] {}, [] {});
         return true;
     }
     return false;
-}
-
-bool OpenMoreHeart() {
-#ifdef HAS_HOME_MANAGER
-    if (OpenMoreHeartOn(UIHomeManager::Instance())) return true;
-#endif
-    return OpenMoreHeartOn(UIGamePlayManager::Instance());
 }
 } // namespace
 

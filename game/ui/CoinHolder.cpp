@@ -3,10 +3,7 @@
 #include "game/flow/UIGamePlayManager.h"
 #include "game/foundation/GlobalEventManager.h"
 #include "game/meta/PlayerData.h"
-#if __has_include("game/flow/UIHomeManager.h")
 #include "game/flow/UIHomeManager.h"
-#define HAS_HOME_MANAGER 1
-#endif
 
 #include <charconv>
 #include <string>
@@ -75,7 +72,5 @@ void CoinHolder::ClickToAdd() {
         ui->OpenPopupShopInGame(ETypeArea::coin);
         return;
     }
-#ifdef HAS_HOME_MANAGER
     if (UIHomeManager* home = UIHomeManager::Instance()) home->OpenShop(ETypeArea::coin);
-#endif
 }

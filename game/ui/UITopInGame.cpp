@@ -9,13 +9,11 @@ REGISTER_COMPONENT(UITopInGame);
 INVOKABLE(UITopInGame, ClickCheat);
 INVOKABLE(UITopInGame, ClickButtonSetting);
 
+
 namespace {
-// The game manager's level (1 until it keeps one).
-template <class G> int LevelOf(const G* gm) {
-    if constexpr (requires { gm->Level(); })
-        return gm ? gm->Level() : 1;
-    else
-        return 1;
+int LevelOf() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->Level() : 1;
 }
 } // namespace
 
@@ -42,7 +40,7 @@ void UITopInGame::Unbind() {
 }
 
 void UITopInGame::LoadData() {
-    if (Text* t = txtLevel.get()) t->SetText(fmt::format("Level {0}", LevelOf(GameManager::Instance())));
+    if (Text* t = txtLevel.get()) t->SetText(fmt::format("Level {0}", LevelOf()));
     if (GameObject* icon = iconHard.get()) icon->SetActive(true); // every level counts as hard
     isInit = true;
     if (GameObject* cheat = btnCheat.get()) cheat->SetActive(GameManager::isTester());

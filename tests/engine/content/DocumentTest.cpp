@@ -62,7 +62,7 @@ TEST_F(SceneLoadTest, BootSceneOfTheGameLoads) {
     ASSERT_FALSE(task.IsFaulted());
     GameObject* manager = GameObject::Find("GameManager");
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->scene(), task.Result());
+    EXPECT_EQ(manager->scene(), SceneManager::PersistentScene()); // kept across loads
     ASSERT_NE(manager->GetComponent<TimerSystem>(), nullptr);
     EXPECT_TRUE(manager->GetComponent<TimerSystem>()->HasStarted());
 }

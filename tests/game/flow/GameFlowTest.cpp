@@ -8,7 +8,9 @@
 #include "game/flow/SceneController.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/merge/MergeWeaponManager.h"
+#include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/sdk/KestroSDKManager.h"
 #include "platform/profile/DeviceProfile.h"
 
@@ -119,7 +121,8 @@ TEST_F(GameFlowTest, ReturnsReloadTheLevelSceneAfterALossAndTheNextAfterAWin) {
         const auto texts = trace.Texts();
         for (std::size_t i = mark; i < texts.size(); ++i)
             if (texts[i].rfind("scene ", 0) == 0) scenes.push_back(texts[i]);
-        const std::vector<std::string> expected = {"scene unload " + Level(1),
+        // Unloading the active level scene hands activity back to the gameplay scene for a moment.
+        const std::vector<std::string> expected = {"scene unload " + Level(1), "scene active GamePlay",
                                                    "scene load " + Level(c.levelAfter) + " additive",
                                                    "scene loaded " + Level(c.levelAfter),
                                                    "scene active " + Level(c.levelAfter)};
@@ -140,15 +143,17 @@ TEST_F(GameFlowTest, WinRateNeverDividesByZero) {
 }
 
 TEST_F(GameFlowTest, SdkRootCreatedLaterStartsTheDataServicesOnItsFirstFrame) {
+    LevelPlayer saved;
+    saved.SetLevel(3);
     GameObject* root = GameObject::Create("GameManager");
     root->AddComponent<SceneController>();
     auto* game = root->AddComponent<GameManager>();
     Frames(5);
-    EXPECT_EQ(PlayerData::Instance()->IsInit(), false);
+    EXPECT_EQ(game->Level(), 1);
     engine::LogCapture quiet; // the bare SDK root reports its unset services
     GameObject::Create("SDK")->AddComponent<KestroSDKManager>();
     Frame();
-    EXPECT_TRUE(PlayerData::Instance()->IsInit());
+    EXPECT_EQ(game->Level(), 3); // the saved level progress was read
     EXPECT_EQ(game->currentState, GameState::Lobby);
 }
 

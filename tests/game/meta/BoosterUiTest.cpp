@@ -23,8 +23,9 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         GameObject* gm = GameObject::Create("GameManager");
-        gm->AddComponent<GameManager>();
+        auto* game = gm->AddComponent<GameManager>();
         rules = gm->AddComponent<BoosterManager>();
+        game->boosterController = rules;
         canvas = MakeCanvas();
     }
     static std::int64_t Count(EItem item) { return PlayerData::Instance()->GetItem(item).quantity(); }

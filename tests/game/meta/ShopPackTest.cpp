@@ -5,6 +5,8 @@
 #include "engine/content/Catalog.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
+#include "game/meta/BoosterManager.h"
+#include "game/meta/KestroPlayerPrefs.h"
 #include "game/meta/DataSystem.h"
 #include "game/meta/KestroPlayerPrefs.h"
 #include "game/meta/PlayerData.h"
@@ -29,6 +31,8 @@ protected:
         ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
         platform::DeviceProfile::Overlay(
             {{"store", {{"latency_frames", kLatency}, {"outcomes", {{"coin_pack_2", "cancel"}}}}}});
+        // The first run's booster gift would blur the counts these tests check.
+        KestroPlayerPrefs::SetBool(BoosterManager::PREF_FIRST_BOOSTER_REWARDS, true);
         SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
         Frames(kLatency + 2);
         ASSERT_NE(KestroSDKManager::Instance(), nullptr);
