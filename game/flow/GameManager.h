@@ -5,6 +5,8 @@
 #include "game/Common.h"
 #include "game/flow/GameState.h"
 #include "game/foundation/SoundManager.h"
+#include "game/meta/DataSystem.h"
+#include "game/meta/LevelPlayer.h"
 
 class GameManager : public Behaviour {
 public:
@@ -22,9 +24,14 @@ public:
     static void setTester(bool value);
 
     Ref<Manager::SoundManager> soundManager; // set in the editor
+    Ref<DataSystem> dataSystem;     // set in the editor
     GameState currentState = GameState::Lobby;
+    LevelPlayer levelPlayer;
 
-    void Visit(Archive& a) override { a("soundManager", soundManager); }
+    void Visit(Archive& a) override {
+        a("soundManager", soundManager);
+        a("dataSystem", dataSystem);
+    }
 
     static void ResetStatics();
 

@@ -8,6 +8,7 @@
 #include "engine/input/Screen.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,9 @@
 #include <utility>
 #include <vector>
 
+enum class EItem : int;
+class ItemPackage;
+class UIResourceItem;
 
 class HelperTool {
 public:
@@ -208,6 +212,25 @@ public:
     };
     // The price before a sale of `salePercent` percent, written like the store's text; "?" without one.
     static std::string GetFakePrice(const ProductPrice* metadata, float salePercent);
+
+    // ---- reward packages (see game/meta/Package.h)
+
+    // Receive() on each package in order; nothing is shown and the position is not used.
+    static void ReceiveAndShowRewardBasePackage(const std::vector<ItemPackage>& packages,
+                                                const Vector3& coinFlyPos = Vector3());
+    // Shows nothing.
+    static void ShowRewardBasePackage(const std::vector<ItemPackage>& packages, bool isShowAnim = false,
+                                      const std::function<void()>& actionClosePopup = nullptr,
+                                      bool _mainThreadIgnoreTimeScale = false, bool _sequentially = false,
+                                      float _timeSequentially = 0);
+    // Clears the cell, then shows the package's type and quantity when there is one.
+    static void FillDataResourceItem(UIResourceItem* item, const ItemPackage* package,
+                                     bool isShowStatusNative = false);
+    static ItemPackage LoadItem(EItem type, int value);
+    // "GOLD", "BOOSTER_1".."BOOSTER_4", "FREE_HEART" (any other name is gold); nothing when the value is
+    // not a decimal number of at least 1. The bonus is added after that test.
+    static std::optional<ItemPackage> LoadItemPackage(const std::string& strData, const std::string& strValue,
+                                                      int _quantityBonus = 0);
 
 private:
     static GameObject* SpawnFromPool(GameObject* prefab, const Vector3& position, const Quaternion& rotation);

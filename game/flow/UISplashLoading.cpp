@@ -1,0 +1,79 @@
+#include "game/flow/UISplashLoading.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+REGISTER_COMPONENT(UISplashLoading);
+
+namespace {
+void Run(UISplashLoading::Callback& callback) {
+    UISplashLoading::Callback taken = std::move(callback);
+    callback = nullptr;
+    if (taken) taken();
+}
+} // namespace
+
+void UISplashLoading::Visit(Archive& a) {
+    a("LoadingIcon", LoadingIcon);
+    a("sizeIcon", sizeIcon);
+    a("txtProgress", txtProgress);
+    a("txtLoading", txtLoading);
+}
+
+void UISplashLoading::OnEnable() { StartRoutine(AnimateLoadingText()); }
+
+Routine UISplashLoading::AnimateLoadingText() {
+    static const char* const kLines[] = {"Loading", "Loading.", "Loading..", "Loading..."};
+    for (int i = 0;; i = (i + 1) % 4) {
+        if (Text* t = txtLoading.get()) t->SetText(kLines[i]);
+        co_await WaitForSeconds{0.5f};
+    }
+}
+
+void UISplashLoading::Show(float v) {
+    value = v;
+    const int percent = sizeIcon != 0 ? Mathf::RoundToInt(v / sizeIcon * 100.0f) : 0;
+    if (Text* t = txtProgress.get()) t->SetText(fmt::format("{0}%", percent));
+    if (RectTransform* bar = LoadingIcon.get()) bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, v);
+}
+
+Tween UISplashLoading::Fill(float to, float duration) {
+    return Tweens::Float(value, to, duration, [this](float v) { Show(v); }).SetLink(gameObject());
+}
+
+void UISplashLoading::LoadingStartGame(float TimeLoading, Callback done, Callback pass2_3) {
+    isHide = false;
+    gameObject()->SetActive(true);
+    Done = std::move(done);
+    tweener.Kill();
+    value = 50;
+    if (Text* t = txtProgress.get()) t->SetText("0%");
+    tweener = Fill(sizeIcon / 2, 3).OnComplete([this, TimeLoading, pass2_3] {
+        if (pass2_3) pass2_3();
+        tweener = Fill(sizeIcon, std::max(0.0f, TimeLoading - 3)).OnComplete([this] {
+            if (isHide) return;
+            isHide = true;
+            Run(Done);
+        });
+    });
+}
+
+void UISplashLoading::ForceHideLoading(Callback DoneForce) {
+    if (isHide) {
+        if (DoneForce) DoneForce();
+        return;
+    }
+    isHide = true;
+    tweener.Kill();
+    if (RectTransform* bar = LoadingIcon.get()) value = bar->rect().width;
+    tweener = Fill(sizeIcon, 0.5f).OnComplete([this, DoneForce] {
+        Run(Done);
+        if (DoneForce) DoneForce();
+    });
+}
+
+void UISplashLoading::Hide() {
+    Done = nullptr;
+    gameObject()->SetActive(false);
+    tweener.Kill();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A click handler set in a document: a click on the button of this object calls `method` (registered
+// with INVOKABLE) on `target`.
+#include "game/Common.h"
+
+#include <string>
+
+class ClickBinding : public Behaviour {
+public:
+    COMPONENT_TYPE(ClickBinding)
+
+    Ref<Behaviour> target;
+    std::string method;
+
+    void Visit(Archive& a) override {
+        a("target", target);
+        a("method", method);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { Unbind(); }
+    void OnDestroy() override { Unbind(); }
+
+private:
+    void Call();
+    void Unbind();
+    Ref<Button> bound;
+    EventToken token = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The in-level top bar: level title, hard-level icon, settings button and the tester-only cheat button.
+#include "game/Common.h"
+
+class UITopInGame : public Behaviour {
+public:
+    COMPONENT_TYPE(UITopInGame)
+
+    Ref<Button> btnSetting;
+    Ref<GameObject> iconHard;
+    Ref<Text> txtLevel;
+    bool isInit = false;
+    Ref<GameObject> btnCheat;
+
+    void LoadData();
+    void ClickButtonSetting();
+    void ClickCheat();
+
+    void Visit(Archive& a) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { Unbind(); }
+    void OnDestroy() override { Unbind(); }
+
+private:
+    void Unbind();
+    Ref<Button> boundSetting;
+    EventToken settingToken = 0;
+};
