@@ -1,5 +1,7 @@
 #include "game/flow/UIPopupLoading.h"
 
+#include "game/flow/LoadingPercent.h"
+
 #include <fmt/format.h>
 
 REGISTER_COMPONENT(UIPopupLoading);
@@ -40,8 +42,7 @@ float UIPopupLoading::CutoutRadius() const { return bgMaterial ? bgMaterial->Get
 void UIPopupLoading::ShowProgress(float value) {
     progress = value;
     if (RectTransform* bar = loadingIcon.get()) bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, value);
-    const int percent = sizeIconMax != 0 ? Mathf::RoundToInt(value / sizeIconMax * 100.0f) : 0;
-    if (Text* t = txtProgress.get()) t->SetText(fmt::format("Loading {0}%", percent));
+    if (Text* t = txtProgress.get()) t->SetText(fmt::format("Loading {0}%", LoadingPercent(value, sizeIconMax)));
 }
 
 Tween UIPopupLoading::Bar(float from, float to, float duration) {

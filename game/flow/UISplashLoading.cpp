@@ -1,5 +1,7 @@
 #include "game/flow/UISplashLoading.h"
 
+#include "game/flow/LoadingPercent.h"
+
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -32,8 +34,7 @@ Routine UISplashLoading::AnimateLoadingText() {
 
 void UISplashLoading::Show(float v) {
     value = v;
-    const int percent = sizeIcon != 0 ? Mathf::RoundToInt(v / sizeIcon * 100.0f) : 0;
-    if (Text* t = txtProgress.get()) t->SetText(fmt::format("{0}%", percent));
+    if (Text* t = txtProgress.get()) t->SetText(fmt::format("{0}%", LoadingPercent(v, sizeIcon)));
     if (RectTransform* bar = LoadingIcon.get()) bar->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, v);
 }
 

@@ -1,0 +1,3 @@
+#include "game/meta/DataSystem.h"
+
+REGISTER_COMPONENT(DataSystem);
