@@ -1,5 +1,6 @@
 #include "game/meta/UIShop.h"
 
+#include "engine/anim/Methods.h"
 #include "engine/input/Screen.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +12,8 @@ using Kestro::SDK::KestroEventManager;
 using Kestro::SDK::KestroSDKManager;
 
 REGISTER_COMPONENT(UIShop);
+// The panel's buy buttons call their pack by name (a second registration elsewhere is harmless).
+INVOKABLE(ShopPack, BuyPack);
 
 namespace {
 constexpr float kSnapDuration = 0.5f;

@@ -90,6 +90,20 @@ TEST_F(ShopScreenTest, PacksAreLaidOutFromTheShopAsset) {
     EXPECT_FALSE(shop->starterPack->gameObject()->activeSelf());
 }
 
+// No purchase controller here: the pack reports that it cannot buy, which shows the click reached it.
+TEST_F(ShopScreenTest, BuyButtonReachesItsPack) {
+    shop->LoadData();
+    Frame();
+    LogCapture log;
+    Tap("Canvas/UI Shop(Clone)/Scroll View/Viewport/Content/StarterPack/ButtonBuy");
+    bool reached = false;
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("is not a method"), std::string::npos) << line.text;
+        reached = reached || line.text.find(data->PackStarterPack.InfoPack.ProductID) != std::string::npos;
+    }
+    EXPECT_TRUE(reached);
+}
+
 TEST_F(ShopScreenTest, RemoveAdsPackHidesOnceBought) {
     PlayerPrefs::SetInt(KestroSDKManager::KEY_SAVE_ADS_VIP, 1);
     shop->LoadData();
