@@ -76,7 +76,10 @@ def boot():
     data = s.comp("DataSystem", {"dataShop": "DataConfigShop", "dataCurrency": "DataCurrencyInfoRewards"})
     boosters = s.comp("BoosterManager")
     hearts = s.comp("HeartController")
-    root = s.obj("GameManager", components=[game, scenes, timer, pooler, sound, data, boosters, hearts])
+    weekly = s.comp("WeeklyLoginRewardsManager")
+    battle_pass = s.comp("BattlePassManager")
+    root = s.obj("GameManager", components=[game, scenes, timer, pooler, sound, data, boosters, hearts, weekly,
+                                           battle_pass])
 
     canvas, _ = s.canvas("Overlays", root, order=100)
 
@@ -170,12 +173,39 @@ def gameplay():
             o["components"].append(ui_manager)
     screen_group = s.comp("CanvasGroup", {"alpha": 1, "interactable": True, "blocksRaycasts": True})
     screens, screens_rect = s.stretch("Screens", canvas, [screen_group])
-    hud, _ = s.stretch("InGame", screens, [], active=False)
+    top = s.comp("UITopInGame")
+    bottom = s.comp("UIBotInGame")
+    hud, _ = s.stretch("InGame", screens, [top, bottom], active=False)
     setting_button = s.comp("Button", {"interactable": True})
     s.ui("ButtonSetting", hud, (1, 1), (1, 1), (120, 120), (-80, -80), components=[
         s.comp("Image", {"color": [1, 1, 1, 0.9]}), setting_button])
+    _, level_text = s.text("Level", hud, "Level 1", size=(400, 80), pos=(0, 860), font=48)
+    hard, _ = s.ui("IconHard", hud, size=(160, 60), pos=(0, 790), components=[
+        s.comp("Image", {"color": [0.9, 0.2, 0.2, 1], "raycastTarget": False})], active=False)
     cheat, _ = s.ui("ButtonCheat", screens, (0, 1), (0, 1), (100, 100), (70, -70), components=[
         s.comp("Image", {"color": [1, 0.3, 0.3, 0.8]}), s.comp("Button", {"interactable": True})], active=False)
+    top["fields"].update({"btnSetting": {"ref": setting_button["id"]}, "iconHard": {"ref": hard},
+                          "txtLevel": {"ref": level_text}, "btnCheat": {"ref": cheat}})
+    booster_buttons = []
+    for i, (kind, item) in enumerate((("ButtonBooster1", 2), ("ButtonBooster2", 3), ("ButtonBooster3", 4))):
+        button = s.comp("Button", {"interactable": True})
+        booster = s.comp(kind, {"eBooster": item})
+        b, _ = s.ui(f"Booster{i + 1}", hud, (0.5, 0), (0.5, 0), (180, 180), (-220 + 220 * i, 140), components=[
+            s.comp("Image", {"color": [0.25, 0.35, 0.6, 1]}), button, booster])
+        icon, _ = s.ui("Icon", b, size=(120, 120), components=[
+            s.comp("Image", {"color": [1, 0.85, 0.3, 1], "raycastTarget": False})])
+        quantity, _ = s.ui("Quantity", b, (1, 1), (1, 1), (70, 70), (-10, -10), components=[
+            s.comp("Image", {"color": [0.1, 0.1, 0.1, 0.9], "raycastTarget": False})])
+        _, count = s.text("Text", quantity, "0", size=(70, 70), font=36)
+        add, _ = s.ui("Add", b, (1, 1), (1, 1), (70, 70), (-10, -10), components=[
+            s.comp("Image", {"color": [0.2, 0.8, 0.3, 1], "raycastTarget": False})], active=False)
+        lock, _ = s.ui("Lock", b, size=(180, 180), components=[
+            s.comp("Image", {"color": [0, 0, 0, 0.6], "raycastTarget": False})], active=False)
+        booster["fields"].update({"ObjIcon": {"ref": icon}, "ObjQuantity": {"ref": quantity}, "ObjAdd": {"ref": add},
+                                  "ObjLock": {"ref": lock}, "boosterButton": {"ref": button["id"]},
+                                  "TxtQuantity": {"ref": count}})
+        booster_buttons.append({"ref": booster["id"]})
+    bottom["fields"]["lstButtonBooster"] = booster_buttons
     noti_group = s.comp("CanvasGroup", {"alpha": 0, "interactable": False, "blocksRaycasts": False})
     noti, _ = s.ui("Noti", screens, size=(900, 90), pos=(0, 300), components=[noti_group])
     _, noti_text = s.text("Text", noti, "", size=(880, 80))

@@ -18,4 +18,8 @@ public:
     }
 
     void Visit(Archive& a) override { a("lstButtonBooster", lstButtonBooster); }
+
+protected:
+    // Nothing else starts the bar: it loads its buttons whenever the level's HUD shows it.
+    void OnEnable() override { LoadData(); }
 };

@@ -8,6 +8,7 @@
 #include "game/flow/SceneController.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/merge/MergeWeaponManager.h"
+#include "game/ui/UINotice.h"
 #include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -184,6 +185,47 @@ TEST_F(GameFlowTest, LobbyIsAnnouncedOnceWhenTheLoadingBarRunsOutFirst) {
     ASSERT_TRUE(RunUntil([&] { return lobbyDoneCount > before; }));
     Frames(60 * 2);
     EXPECT_EQ(lobbyDoneCount, before + 1);
+}
+
+TEST_F(GameFlowTest, NoticeOpenersReachTheInGameManagerAndDoNothingWithoutOne) {
+    // No screen manager yet: nothing opens and nothing breaks.
+    GameObject* root = GameObject::Create("GameManager");
+    root->AddComponent<SceneController>();
+    GameManager* game = root->AddComponent<GameManager>();
+    game->OpenUINoVideo({});
+    game->OpenPopupShop(EItem::GOLD);
+    game->OpenPopupBoosterBuyMore(EItem::BOOSTER_1);
+    Frames(2);
+    EXPECT_TRUE(Of("popup").empty());
+    TearDown();
+    SetUp();
+
+    BootToLobby();
+    struct Case {
+        std::function<void(GameManager*)> open;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](GameManager* g) { g->OpenUINoInternet({}); },
+         "You are not connected to the internet. Please connect and try again."},
+        {[](GameManager* g) { g->OpenUINoVideo({}); }, "No videos available. Please try again later."},
+        {[](GameManager* g) { g->ShowFailIap(); }, "Purchase Error! Please try again later."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.open(GameManager::Instance());
+        Frames(2);
+        ASSERT_FALSE(Of("popup").empty());
+        EXPECT_EQ(Of("popup").back(), "popup open UI Popup NOTICE");
+        UINotice* notice = nullptr;
+        for (const Ref<UIBase>& ui : UIGamePlayManager::Instance()->lstUI)
+            if (auto* n = dynamic_cast<UINotice*>(ui.get())) notice = n;
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->txtTitle->text(), "NOTICE");
+        EXPECT_EQ(notice->txtMessage->text(), c.message);
+        notice->Hide();
+        Frames(2);
+    }
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "game/meta/UIBotInGame.h"
+
+REGISTER_COMPONENT(UIBotInGame);
