@@ -4,51 +4,18 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
 
-#include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <fmt/format.h>
-#include <linux/magic.h>
-#include <sys/vfs.h>
-#include <unistd.h>
+#include "BenchFolder.h"
 
-namespace fs = std::filesystem;
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 namespace {
 
+using bench::BenchFolder;
+using bench::Describe;
+using bench::Where;
+
 constexpr int kStoreKeys = 200;
-
-enum class Where { Memory, Disk };
-
-bool IsMemoryBacked(const fs::path& folder) {
-    struct statfs info {};
-    return ::statfs(folder.c_str(), &info) == 0 && (info.f_type == TMPFS_MAGIC || info.f_type == RAMFS_MAGIC);
-}
-
-fs::path BaseFolder(Where where) {
-    std::error_code ec;
-    if (where == Where::Memory)
-        return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    if (!IsMemoryBacked("/tmp")) return "/tmp";
-    return fs::read_symlink("/proc/self/exe", ec).parent_path(); // the build folder
-}
-
-std::string Describe(const fs::path& folder) {
-    return fmt::format("{} ({})", folder.parent_path().string(), IsMemoryBacked(folder) ? "memory" : "disk");
-}
-
-// A fresh folder for one benchmark, removed afterwards.
-class BenchFolder {
-public:
-    explicit BenchFolder(Where where) {
-        std::string pattern = (BaseFolder(where) / "prefsbench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
 
 // A store of the game's shape: counters, a few large numbers, and record texts.
 template <class Store> void Fill(Store& store) {
