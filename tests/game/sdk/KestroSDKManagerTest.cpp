@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/foundation/KestroEventManager.h"
 #include "game/meta/KestroPlayerPrefs.h"
 #include "game/meta/RemoteConfigCacheController.h"
@@ -110,6 +111,10 @@ TEST_F(KestroSDKManagerTest, NoAdsFlagsUseTheirOwnKeysAndNotify) {
 
     s->SetNoAds(true);
     EXPECT_TRUE(s->IsNoAds());
+    // The entitlement is on disk at once, not at the next periodic save.
+    engine::PlainPrefsStore onDisk(DataFolder::Path());
+    EXPECT_EQ(onDisk.GetInt("no_ads"), 1);
+    EXPECT_EQ(onDisk.GetInt("no_ads_vip"), 1);
     EXPECT_TRUE(KestroSDKManager::_isNoAds());
     EXPECT_FALSE(provider->CallsOf("HideStickyAd").empty());
     s->SetNoAds(false);
