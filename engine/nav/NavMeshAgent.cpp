@@ -263,8 +263,23 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 }
 
 void NavMeshAgent::SetNextPosition(const Vector3& position) {
-    if (!onMesh) return;
+    if (!onMesh || !Finite(position)) return;
     MoveSimulated(position);
+    // A place on the mesh that the surface does not lead to from here (the game teleported the unit):
+    // the agent goes there instead of staying behind a wall. A place off the mesh (pressed into a wall)
+    // keeps the slide.
+    const NavWorld* w = CurrentWorld();
+    dtPolyRef ref = 0;
+    Vector3 on;
+    if (w && onMesh && FlatDistance(simulated, position) > w->settings.agentRadius &&
+        Nearest(*w, position, StandExtents(*w), ref, on) && FlatDistance(on, position) <= kCornerReached) {
+        poly = ref;
+        simulated = on;
+        if (hasTarget)
+            Plan();
+        else
+            DropPath();
+    }
     RefreshSteering();
     if (updatePosition && onMesh) transform()->SetPosition(simulated);
 }

@@ -56,6 +56,8 @@ public:
     bool isOnNavMesh() const { return onMesh; }
     // The simulated position (the transform's position when off the mesh).
     Vector3 nextPosition() const;
+    // Slides the simulated position along the mesh to `position`; a place on the mesh that the slide
+    // does not reach (a teleport) puts the agent there. Ignored off the mesh.
     void SetNextPosition(const Vector3& position);
 
     // Engine side: the navigation stage (after Update and the routines), and the agents finding their

@@ -101,6 +101,23 @@ TEST_F(NavAgentTest, ManualUpdateKeepsUnitAndAgentTogether) {
     EXPECT_GT(widest, 6.0f);
 }
 
+TEST_F(NavAgentTest, NextPositionSlidesAlongTheMeshOrFollowsATeleport) {
+    agent->updatePosition = false;
+    agent->SetDestination(kGoal);
+    Frame();
+    // Into the wall, even past its middle: the agent stops at the edge of the mesh on its own side.
+    for (float z : {-0.2f, 0.3f}) {
+        agent->SetNextPosition(Vector3(0, 0, z));
+        EXPECT_LT(agent->nextPosition().z, -0.9f);
+        EXPECT_GT(agent->nextPosition().z, -1.3f);
+    }
+    // Across it (the game placed the unit there): the agent follows and plans from there.
+    agent->SetNextPosition(Vector3(1, 0, 3));
+    EXPECT_LT(Flat(agent->nextPosition(), Vector3(1, 0, 3)), 0.01f);
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_LT(agent->remainingDistance(), 1.5f);
+}
+
 // The game asks for a new path only when its goal moved more than 0.5 from the agent's destination, so
 // the destination reads back the goal as asked, even where the mesh cannot reach it exactly.
 TEST_F(NavAgentTest, DestinationReadsBackTheGoalAsAsked) {
