@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
@@ -31,12 +33,15 @@ void Runtime::Install() {
     UiRuntime::Install();
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { AnimationSystem::Update(); });
+    e.AddStageHook(FrameStage::Tweens, [] { NavMeshAgent::UpdateAll(); });
     e.AddStageHook(FrameStage::Tweens, [] {
         ParticleSystem::UpdateAll();
         TrailRenderer::UpdateAll();
     });
     Documents::InstallSceneBuilder();
     e.AddStageHook(FrameStage::AsyncLoads, [] { Assets::CompletePending(); });
+    NavMesh::InstallSceneHooks();
+    e.AddStageHook(FrameStage::AsyncLoads, [] { NavMesh::AfterLoads(); });
     for (const std::string& name : ComponentRegistry::Duplicates())
         Log::Error("component type " + name + " is registered twice; documents get the first");
     for (const std::string& name : DataAssetRegistry::Duplicates())

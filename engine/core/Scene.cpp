@@ -26,6 +26,8 @@ Scene* persistentScene = nullptr;
 SceneManager::Builder builder;
 std::vector<PendingOp> pending;
 int nextHandle = 0;
+std::vector<std::function<void(Scene*)>> builtHooks;
+std::vector<std::function<void(Scene*)>> unloadedHooks;
 
 const char* ModeName(LoadSceneMode m) { return m == LoadSceneMode::Single ? "single" : "additive"; }
 
@@ -106,9 +108,14 @@ Scene* SceneManager::GetSceneAt(int index) {
 
 bool SceneManager::IsLoadPending() { return !pending.empty(); }
 
+void SceneManager::AddBuiltHook(std::function<void(Scene*)> hook) { builtHooks.push_back(std::move(hook)); }
+
+void SceneManager::AddUnloadedHook(std::function<void(Scene*)> hook) { unloadedHooks.push_back(std::move(hook)); }
+
 void SceneManager::UnloadNow(Scene* scene) {
     for (GameObject* root : scene->GetRootGameObjects()) Engine::Get().DestroyImmediate(root);
     scene->loaded = false;
+    for (auto& hook : unloadedHooks) hook(scene);
     sceneUnloaded.Invoke(scene);
     if (activeScene == scene) {
         activeScene = nullptr;
@@ -177,6 +184,7 @@ void SceneManager::CompletePending() {
         }
         raw->loaded = true;
         if (op.mode == LoadSceneMode::Single || !activeScene) SetActiveScene(raw);
+        for (auto& hook : builtHooks) hook(raw);
         auto behaviours = engine.EndBatch();
         engine.RunStarts(behaviours);
         Trace::Emit("scene loaded " + op.key);

@@ -59,6 +59,11 @@ public:
 
     // Engine side.
     static void CompletePending(); // the asynchronous-load stage
+    // Module hooks; they survive Reset. A built hook runs when a loaded scene's objects exist and the
+    // scenes it replaces are gone, before its creation handlers; an unloaded hook runs once an unloaded
+    // scene's objects are destroyed.
+    static void AddBuiltHook(std::function<void(Scene*)> hook);
+    static void AddUnloadedHook(std::function<void(Scene*)> hook);
     static void Reset();
 
 private:
