@@ -123,6 +123,7 @@ int Run(int argc, char** argv) {
 
     if (!Runtime::BootFirstScene(&error)) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
+        Engine::Reset();
         return 1;
     }
 
@@ -153,6 +154,8 @@ int Run(int argc, char** argv) {
     }
 
     engine.ApplicationQuit();
+    // Every object goes before the program's static state does.
+    Engine::Reset();
     std::fflush(stdout);
     if (traceSink >= 0) Trace::RemoveSink(traceSink);
     return status;

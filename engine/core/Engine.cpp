@@ -242,7 +242,8 @@ std::vector<Behaviour*> Engine::EndBatch() {
     for (auto& ref : objects) {
         GameObject* go = ref.get();
         if (!go || !go->activeInHierarchy()) continue;
-        for (std::size_t i = 0; i < go->components.size(); ++i) {
+        // A creation handler may destroy its own object at once: test the reference before each step.
+        for (std::size_t i = 0; ref && i < go->components.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
             if (b && !b->awoken && go->activeInHierarchy()) Awaken(b);
         }

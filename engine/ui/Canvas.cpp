@@ -24,8 +24,8 @@ REGISTER_COMPONENT(RectMask2D);
 
 namespace {
 std::vector<Canvas*>& Listed() {
-    static std::vector<Canvas*> list;
-    return list;
+    static auto* list = new std::vector<Canvas*>; // never destroyed: canvases may outlive static state
+    return *list;
 }
 StaticReset resetCanvases([] { Listed().clear(); });
 

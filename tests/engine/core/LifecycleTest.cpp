@@ -158,4 +158,22 @@ TEST_F(LifecycleTest, FailingCallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "good.Update@0"), calls.end());
 }
 
+TEST_F(LifecycleTest, AnObjectDestroyedByItsOwnCreationHandlerInABatchStopsThere) {
+    // As a second singleton in a loaded scene does: its first behaviour removes the object at once.
+    struct SelfDestroying : Behaviour {
+        void Awake() override {
+            calls.push_back("self.Awake");
+            DestroyImmediate(gameObject());
+        }
+    };
+    Engine& engine = Engine::Get();
+    engine.BeginBatch();
+    GameObject* go = GameObject::Create("second");
+    go->AddComponent<SelfDestroying>();
+    go->AddComponent<Probe>()->tagName = "after";
+    GameObject::Create("other")->AddComponent<Probe>()->tagName = "other";
+    engine.EndBatch();
+    EXPECT_EQ(Take(), (Calls{"self.Awake", "other.Awake", "other.OnEnable"}));
+}
+
 } // namespace
