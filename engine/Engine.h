@@ -26,5 +26,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"
