@@ -6,6 +6,7 @@ namespace engine {
 
 REGISTER_COMPONENT(CharacterJoint);
 
+CharacterJoint::CharacterJoint() = default;
 CharacterJoint::~CharacterJoint() { PhysicsWorld::Get().JointGone(this); }
 
 void CharacterJoint::OnEnable() { PhysicsWorld::Get().JointEnabled(this, true); }

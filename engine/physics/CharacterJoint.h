@@ -17,6 +17,7 @@ struct JointProxy;
 class CharacterJoint : public Behaviour {
 public:
     COMPONENT_TYPE(CharacterJoint)
+    CharacterJoint();
     ~CharacterJoint() override;
 
     Ref<Rigidbody> connectedBody;

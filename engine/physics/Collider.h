@@ -33,7 +33,7 @@ public:
     void Visit(Archive& a) override;
 
 protected:
-    Collider() = default;
+    Collider();
     void OnEnable() override;
     void OnDisable() override;
     // The shape changed: it is rebuilt before the next step or query.

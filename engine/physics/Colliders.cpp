@@ -8,6 +8,7 @@ REGISTER_COMPONENT(SphereCollider);
 REGISTER_COMPONENT(CapsuleCollider);
 REGISTER_COMPONENT(MeshCollider);
 
+Collider::Collider() = default;
 Collider::~Collider() { PhysicsWorld::Get().ColliderGone(this); }
 
 void Collider::OnEnable() { PhysicsWorld::Get().ColliderEnabled(this, true); }

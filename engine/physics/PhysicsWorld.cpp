@@ -596,8 +596,9 @@ void PhysicsWorld::SyncCollider(Collider* c) {
             if (bp.compound->getChildShape(i) == p.shape.get()) {
                 const btTransform local = bp.body->getWorldTransform().inverse() * pose;
                 const btTransform& old = bp.compound->getChildTransform(i);
-                if (!(old.getOrigin() - local.getOrigin()).fuzzyZero() ||
-                    std::fabs(old.getRotation().dot(local.getRotation())) < 0.99999f) {
+                // Write-backs round the pose a little: only a real move of the part counts.
+                if ((old.getOrigin() - local.getOrigin()).length2() > 1e-8f ||
+                    std::fabs(old.getRotation().dot(local.getRotation())) < 1.0f - 1e-6f) {
                     bp.compound->updateChildTransform(i, local, true);
                     bp.massDirty = true;
                 }
@@ -717,6 +718,8 @@ void PhysicsWorld::Step(float dt) {
     Sync();
     for (BodyProxy* p : bodies) {
         btRigidBody* b = p->body.get();
+        p->previous = b->getWorldTransform();
+        p->previousVelocity = b->getLinearVelocity();
         if (p->hasMovePosition || p->hasMoveRotation) {
             btTransform target = b->getWorldTransform();
             if (p->hasMovePosition) target.setOrigin(ToBt(p->movePosition));
@@ -728,8 +731,6 @@ void PhysicsWorld::Step(float dt) {
             world->updateSingleAabb(b);
             b->activate(true);
         }
-        p->previous = b->getWorldTransform();
-        p->previousVelocity = b->getLinearVelocity();
     }
     world->stepSimulation(dt, 0, dt);
     writingBack = true;

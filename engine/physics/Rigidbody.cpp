@@ -10,6 +10,7 @@ namespace {
 btRigidBody* Live(const Rigidbody* rb) { return PhysicsWorld::Get().BtBody(rb); }
 } // namespace
 
+Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() { PhysicsWorld::Get().BodyGone(this); }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Get().BodyEnabled(this, true); }

@@ -16,6 +16,7 @@ struct BodyProxy;
 class Rigidbody : public Behaviour {
 public:
     COMPONENT_TYPE(Rigidbody)
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass() const { return bodyMass; }
