@@ -42,7 +42,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     floor->AddComponent<BoxCollider>()->SetSize(Vector3(60, 1, 60));
     std::vector<Start> starts;
     for (int i = 0; i < 20; ++i)
-        Part("Crate", Vector3(-10.0f + (i % 5) * 5.0f, 5.0f + i * 0.2f, -10.0f + (i / 5) * 5.0f), Vector3::one, starts);
+        Part("Crate", Vector3(-10.0f + (i % 5) * 5.0f, 5.0f + i * 0.2f, -10.0f + (i / 5) * 5.0f),
+             Vector3::one, starts);
     for (int i = 0; i < 10; ++i) {
         const Vector3 at(-12.0f + i * 2.7f, 5.0f, 8.0f);
         Rigidbody* core = Part("Core", at, Vector3(0.4f, 0.4f, 0.3f), starts);

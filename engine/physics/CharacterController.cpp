@@ -19,7 +19,8 @@ void CharacterController::SetHeight(float h) {
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
     const Vector3 before = transform()->position();
-    lastFlags = isActiveAndEnabled() ? PhysicsWorld::Get().MoveController(this, motion) : CollisionFlags::None;
+    lastFlags =
+        isActiveAndEnabled() ? PhysicsWorld::Get().MoveController(this, motion) : CollisionFlags::None;
     if (!isActiveAndEnabled()) transform()->SetPosition(before + motion);
     const float dt = Time::deltaTime;
     lastVelocity = dt > 0 ? (transform()->position() - before) / dt : Vector3::zero;

@@ -7,10 +7,16 @@ namespace engine {
 REGISTER_COMPONENT(CharacterJoint);
 
 CharacterJoint::CharacterJoint() = default;
-CharacterJoint::~CharacterJoint() { PhysicsWorld::Get().JointGone(this); }
+CharacterJoint::~CharacterJoint() {
+    PhysicsWorld::Get().JointGone(this);
+}
 
-void CharacterJoint::OnEnable() { PhysicsWorld::Get().JointEnabled(this, true); }
-void CharacterJoint::OnDisable() { PhysicsWorld::Get().JointEnabled(this, false); }
+void CharacterJoint::OnEnable() {
+    PhysicsWorld::Get().JointEnabled(this, true);
+}
+void CharacterJoint::OnDisable() {
+    PhysicsWorld::Get().JointEnabled(this, false);
+}
 
 void CharacterJoint::Refresh() {
     if (proxy && proxy->enabled) PhysicsWorld::Get().JointEnabled(this, true);

@@ -9,10 +9,16 @@ REGISTER_COMPONENT(CapsuleCollider);
 REGISTER_COMPONENT(MeshCollider);
 
 Collider::Collider() = default;
-Collider::~Collider() { PhysicsWorld::Get().ColliderGone(this); }
+Collider::~Collider() {
+    PhysicsWorld::Get().ColliderGone(this);
+}
 
-void Collider::OnEnable() { PhysicsWorld::Get().ColliderEnabled(this, true); }
-void Collider::OnDisable() { PhysicsWorld::Get().ColliderEnabled(this, false); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().ColliderEnabled(this, true);
+}
+void Collider::OnDisable() {
+    PhysicsWorld::Get().ColliderEnabled(this, false);
+}
 
 void Collider::ShapeChanged() {
     if (proxy) PhysicsWorld::Get().ColliderChanged(this, true);
@@ -47,7 +53,9 @@ Bounds Collider::bounds() const {
     return b;
 }
 
-Vector3 Collider::ClosestPoint(const Vector3& position) const { return Physics::ClosestPoint(position, this); }
+Vector3 Collider::ClosestPoint(const Vector3& position) const {
+    return Physics::ClosestPoint(position, this);
+}
 
 void Collider::Visit(Archive& a) {
     a("isTrigger", trigger);

@@ -14,7 +14,7 @@ class Transform;
 
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;     // from the other collider toward this one
+    Vector3 normal; // from the other collider toward this one
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
     float separation = 0; // negative while the shapes overlap

@@ -69,13 +69,14 @@ struct CapsuleProbe {
         const Vector3 axis = p1 - p0;
         const float len = axis.magnitude();
         shape = std::make_unique<btCapsuleShape>(std::max(1e-4f, radius), len);
-        const Quaternion q = len > 1e-6f ? Quaternion::FromToRotation(Vector3::up, axis / len) : Quaternion::identity;
+        const Quaternion q =
+            len > 1e-6f ? Quaternion::FromToRotation(Vector3::up, axis / len) : Quaternion::identity;
         pose = btTransform(ToBt(q), ToBt((p0 + p1) * 0.5f));
     }
 };
 
-std::vector<RaycastHit> SphereHits(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                                   int mask, QueryTriggerInteraction q, bool nearest) {
+std::vector<RaycastHit> SphereHits(const Vector3& origin, float radius, const Vector3& direction,
+                                   float maxDistance, int mask, QueryTriggerInteraction q, bool nearest) {
     std::vector<RaycastHit> hits;
     btSphereShape shape(std::max(1e-4f, radius));
     Synced().Cast(shape, btTransform(btQuaternion::getIdentity(), ToBt(origin)), direction, maxDistance,
@@ -84,11 +85,12 @@ std::vector<RaycastHit> SphereHits(const Vector3& origin, float radius, const Ve
 }
 
 std::vector<RaycastHit> BoxHits(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                                const Quaternion& orientation, float maxDistance, int mask, QueryTriggerInteraction q,
-                                bool nearest) {
+                                const Quaternion& orientation, float maxDistance, int mask,
+                                QueryTriggerInteraction q, bool nearest) {
     std::vector<RaycastHit> hits;
-    const Vector3 half = Vector3::Max(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)),
-                                      Vector3(1e-4f, 1e-4f, 1e-4f));
+    const Vector3 half =
+        Vector3::Max(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)),
+                     Vector3(1e-4f, 1e-4f, 1e-4f));
     btBoxShape shape(ToBt(half));
     shape.setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
     Synced().Cast(shape, btTransform(ToBt(orientation.normalized()), ToBt(center)), direction, maxDistance,
@@ -96,8 +98,9 @@ std::vector<RaycastHit> BoxHits(const Vector3& center, const Vector3& halfExtent
     return hits;
 }
 
-std::vector<RaycastHit> CapsuleHits(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction,
-                                    float maxDistance, int mask, QueryTriggerInteraction q, bool nearest) {
+std::vector<RaycastHit> CapsuleHits(const Vector3& p1, const Vector3& p2, float radius,
+                                    const Vector3& direction, float maxDistance, int mask,
+                                    QueryTriggerInteraction q, bool nearest) {
     std::vector<RaycastHit> hits;
     CapsuleProbe probe(p1, p2, radius);
     Synced().Cast(*probe.shape, probe.pose, direction, maxDistance, Filter(mask, q), nearest, hits);
@@ -142,7 +145,9 @@ Transform* Collision::transform() const {
     return go ? go->transform() : nullptr;
 }
 
-Vector3 Physics::gravity() { return FromBt(PhysicsWorld::Get().gravity); }
+Vector3 Physics::gravity() {
+    return FromBt(PhysicsWorld::Get().gravity);
+}
 
 void Physics::SetGravity(const Vector3& g) {
     PhysicsWorld& w = PhysicsWorld::Get();
@@ -165,9 +170,13 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return !PhysicsWorld::Get().LayersCollide(layer1, layer2);
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Get().Sync();
+}
 
-void Physics::Simulate(float step) { PhysicsWorld::Get().Step(step); }
+void Physics::Simulate(float step) {
+    PhysicsWorld::Get().Step(step);
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction q) {
@@ -182,12 +191,13 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask, QueryTriggerInteraction q) {
     std::vector<RaycastHit> hits;
     Synced().Ray(origin, direction, maxDistance, Filter(layerMask, q), false, hits);
     return hits;
@@ -209,25 +219,28 @@ int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vecto
     return CopyOut(SphereHits(origin, radius, direction, maxDistance, layerMask, q, false), results);
 }
 
-bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hit,
-                      const Quaternion& orientation, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      RaycastHit& hit, const Quaternion& orientation, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     return First(BoxHits(center, halfExtents, direction, orientation, maxDistance, layerMask, q, true), hit);
 }
 
 int Physics::BoxCastNonAlloc(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                              std::span<RaycastHit> results, const Quaternion& orientation, float maxDistance,
                              int layerMask, QueryTriggerInteraction q) {
-    return CopyOut(BoxHits(center, halfExtents, direction, orientation, maxDistance, layerMask, q, false), results);
+    return CopyOut(BoxHits(center, halfExtents, direction, orientation, maxDistance, layerMask, q, false),
+                   results);
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
+                          QueryTriggerInteraction q) {
     return First(CapsuleHits(point1, point2, radius, direction, maxDistance, layerMask, q, true), hit);
 }
 
-int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                                 std::span<RaycastHit> results, float maxDistance, int layerMask,
-                                 QueryTriggerInteraction q) {
+int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
+                                 const Vector3& direction, std::span<RaycastHit> results, float maxDistance,
+                                 int layerMask, QueryTriggerInteraction q) {
     return CopyOut(CapsuleHits(point1, point2, radius, direction, maxDistance, layerMask, q, false), results);
 }
 
@@ -235,28 +248,33 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
                                               QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     btSphereShape shape(std::max(1e-4f, radius));
-    Synced().Overlap(shape, btTransform(btQuaternion::getIdentity(), ToBt(position)), Filter(layerMask, q), out);
+    Synced().Overlap(shape, btTransform(btQuaternion::getIdentity(), ToBt(position)), Filter(layerMask, q),
+                     out);
     return out;
 }
 
-int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results, int layerMask,
-                                   QueryTriggerInteraction q) {
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction q) {
     return CopyOut(OverlapSphere(position, radius, layerMask, q), results);
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
-                                           const Quaternion& orientation, int layerMask, QueryTriggerInteraction q) {
+                                           const Quaternion& orientation, int layerMask,
+                                           QueryTriggerInteraction q) {
     std::vector<Collider*> out;
-    const Vector3 half = Vector3::Max(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)),
-                                      Vector3(1e-4f, 1e-4f, 1e-4f));
+    const Vector3 half =
+        Vector3::Max(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)),
+                     Vector3(1e-4f, 1e-4f, 1e-4f));
     btBoxShape shape(ToBt(half));
     shape.setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
-    Synced().Overlap(shape, btTransform(ToBt(orientation.normalized()), ToBt(center)), Filter(layerMask, q), out);
+    Synced().Overlap(shape, btTransform(ToBt(orientation.normalized()), ToBt(center)), Filter(layerMask, q),
+                     out);
     return out;
 }
 
-int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                const Quaternion& orientation, int layerMask, QueryTriggerInteraction q) {
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                std::span<Collider*> results, const Quaternion& orientation, int layerMask,
+                                QueryTriggerInteraction q) {
     return CopyOut(OverlapBox(center, halfExtents, orientation, layerMask, q), results);
 }
 
@@ -289,9 +307,10 @@ Vector3 Physics::ClosestPoint(const Vector3& point, const Collider* collider) {
     return FromBt(out.m_pointInWorld);
 }
 
-bool Physics::ComputePenetration(const Collider* colliderA, const Vector3& positionA, const Quaternion& rotationA,
-                                 const Collider* colliderB, const Vector3& positionB, const Quaternion& rotationB,
-                                 Vector3& direction, float& distance) {
+bool Physics::ComputePenetration(const Collider* colliderA, const Vector3& positionA,
+                                 const Quaternion& rotationA, const Collider* colliderB,
+                                 const Vector3& positionB, const Quaternion& rotationB, Vector3& direction,
+                                 float& distance) {
     direction = Vector3::zero;
     distance = 0;
     PhysicsWorld& w = Synced();

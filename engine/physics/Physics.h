@@ -81,19 +81,22 @@ public:
                         float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int BoxCastNonAlloc(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                               std::span<RaycastHit> results, const Quaternion& orientation = Quaternion::identity,
+                               std::span<RaycastHit> results,
+                               const Quaternion& orientation = Quaternion::identity,
                                float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                            RaycastHit& hit, float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
+    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
+                            int layerMask = DefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
                                    const Vector3& direction, std::span<RaycastHit> results,
                                    float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
-                                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*>
+    OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
+                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                      int layerMask = AllLayers,
                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -101,12 +104,14 @@ public:
                                              const Quaternion& orientation = Quaternion::identity,
                                              int layerMask = AllLayers,
                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                  const Quaternion& orientation = Quaternion::identity, int layerMask = AllLayers,
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                  std::span<Collider*> results,
+                                  const Quaternion& orientation = Quaternion::identity,
+                                  int layerMask = AllLayers,
                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                 int layerMask = AllLayers,
-                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*>
+    OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius, int layerMask = AllLayers,
+                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
                                       std::span<Collider*> results, int layerMask = AllLayers,
                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -115,9 +120,10 @@ public:
     static Vector3 ClosestPoint(const Vector3& point, const Collider* collider);
     // Whether the two colliders, placed at the given poses, overlap; if so the direction to move A and
     // the distance that separate them.
-    static bool ComputePenetration(const Collider* colliderA, const Vector3& positionA, const Quaternion& rotationA,
-                                   const Collider* colliderB, const Vector3& positionB, const Quaternion& rotationB,
-                                   Vector3& direction, float& distance);
+    static bool ComputePenetration(const Collider* colliderA, const Vector3& positionA,
+                                   const Quaternion& rotationA, const Collider* colliderB,
+                                   const Vector3& positionB, const Quaternion& rotationB, Vector3& direction,
+                                   float& distance);
 };
 
 } // namespace engine

@@ -46,8 +46,9 @@ struct RayHits : btCollisionWorld::RayResultCallback {
         hit.collider = c;
         hit.distance = r.m_hitFraction * length;
         hit.point = FromBt(from.lerp(to, r.m_hitFraction));
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         hit.normal = FromBt(n);
         if (nearestOnly) {
@@ -77,8 +78,9 @@ struct CastHits : btCollisionWorld::ConvexResultCallback {
         hit.collider = c;
         hit.distance = r.m_hitFraction * length;
         hit.point = FromBt(r.m_hitPointLocal);
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         hit.normal = FromBt(n);
         if (nearestOnly) {
@@ -100,7 +102,8 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
         const bool probeFirst = w0->getCollisionObject() == probe;
-        Collider* c = probeFirst ? ColliderOf(w1->getCollisionObject(), index1) : ColliderOf(w0->getCollisionObject(), index0);
+        Collider* c = probeFirst ? ColliderOf(w1->getCollisionObject(), index1)
+                                 : ColliderOf(w0->getCollisionObject(), index0);
         if (filter->Accepts(c) && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
         return 0;
     }
@@ -130,8 +133,8 @@ void SortHits(std::vector<RaycastHit>& hits) {
 
 } // namespace
 
-void PhysicsWorld::Ray(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& f,
-                       bool nearestOnly, std::vector<RaycastHit>& out) {
+void PhysicsWorld::Ray(const Vector3& origin, const Vector3& direction, float maxDistance,
+                       const QueryFilter& f, bool nearestOnly, std::vector<RaycastHit>& out) {
     out.clear();
     const float len = std::min(maxDistance, kMaxQueryDistance);
     if (!(len > 0) || direction.sqrMagnitude() < 1e-12f) return;
@@ -147,7 +150,8 @@ void PhysicsWorld::Ray(const Vector3& origin, const Vector3& direction, float ma
 }
 
 void PhysicsWorld::Cast(const btConvexShape& shape, const btTransform& start, const Vector3& direction,
-                        float maxDistance, const QueryFilter& f, bool nearestOnly, std::vector<RaycastHit>& out) {
+                        float maxDistance, const QueryFilter& f, bool nearestOnly,
+                        std::vector<RaycastHit>& out) {
     out.clear();
     if (direction.sqrMagnitude() < 1e-12f) return;
     const Vector3 dir = direction.normalized();
@@ -279,7 +283,8 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController* cc, const Vecto
             if (!other) continue;
             Vector3 dir;
             float depth = 0;
-            if (Penetration(*shape, btTransform(rot, ToBt(center)), *other, PoseOf(c), dir, depth) && depth > 1e-5f) {
+            if (Penetration(*shape, btTransform(rot, ToBt(center)), *other, PoseOf(c), dir, depth) &&
+                depth > 1e-5f) {
                 center += dir * (depth + kSkin * 0.5f);
                 if (dir.y >= groundCos) flags = flags | CollisionFlags::Below;
                 moved = true;

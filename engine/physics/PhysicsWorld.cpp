@@ -52,7 +52,9 @@ Rigidbody* BodyOf(const btCollisionObject* o) {
     return nullptr;
 }
 
-bool IsController(const Collider* c) { return dynamic_cast<const CharacterController*>(c) != nullptr; }
+bool IsController(const Collider* c) {
+    return dynamic_cast<const CharacterController*>(c) != nullptr;
+}
 
 // Layer matrix and "never against its own body" on top of Bullet's group test.
 struct LayerFilter : btOverlapFilterCallback {
@@ -68,9 +70,13 @@ struct LayerFilter : btOverlapFilterCallback {
     }
 };
 
-btTransform Pose(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
-Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+Vector3 Abs(const Vector3& v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
 
 // Messages go to the collider's object and, when the body sits elsewhere, to the body's object.
 template <class F> void SendTo(GameObject* go, F f) {
@@ -138,12 +144,14 @@ PhysicsWorld::PhysicsWorld() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     filter = std::make_unique<LayerFilter>();
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     world->setForceUpdateAllAabbs(false);
     world->setGravity(gravity);
-    for (auto& bits : layerBits) bits = 0xffffffffu;
+    for (auto& bits : layerBits)
+        bits = 0xffffffffu;
     Transform::changeListener = &PhysicsWorld::TransformChanged;
 }
 
@@ -175,14 +183,17 @@ void PhysicsWorld::TransformChanged(Transform* t) {
     if (!instance) return;
     auto it = instance->watched.find(t);
     if (it == instance->watched.end()) return;
-    for (Collider* c : it->second.colliders) instance->Queue(c);
+    for (Collider* c : it->second.colliders)
+        instance->Queue(c);
     if (it->second.body && !instance->writingBack) {
         it->second.body->proxy->teleport = true;
         instance->Queue(it->second.body);
     }
 }
 
-void PhysicsWorld::Watch(Transform* t) { t->notifyChange = true; }
+void PhysicsWorld::Watch(Transform* t) {
+    t->notifyChange = true;
+}
 
 void PhysicsWorld::Unwatch(Transform* t) {
     auto it = watched.find(t);
@@ -261,7 +272,8 @@ void PhysicsWorld::BodyEnabled(Rigidbody* rb, bool enabled) {
     p.teleport = true;
     Queue(rb);
     // Colliders below may change hands.
-    for (Collider* c : rb->GetComponentsInChildren<Collider>(true)) Queue(c);
+    for (Collider* c : rb->GetComponentsInChildren<Collider>(true))
+        Queue(c);
 }
 
 void PhysicsWorld::BodyGone(Rigidbody* rb) {
@@ -329,7 +341,8 @@ bool PhysicsWorld::BuildShape(ColliderProxy& p) {
         shape->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
         p.shape = std::move(shape);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
-        p.shape = std::make_unique<btSphereShape>(std::max(1e-4f, std::fabs(sphere->radius()) * std::max({s.x, s.y, s.z})));
+        p.shape = std::make_unique<btSphereShape>(
+            std::max(1e-4f, std::fabs(sphere->radius()) * std::max({s.x, s.y, s.z})));
     } else if (auto* cc = dynamic_cast<CharacterController*>(c)) {
         const float r = std::max(1e-4f, cc->radius() * std::max(s.x, s.z));
         const float h = std::max(0.0f, cc->height() * s.y - 2 * r);
@@ -350,10 +363,12 @@ bool PhysicsWorld::BuildShape(ColliderProxy& p) {
         const Mesh* mesh = mc->sharedMesh();
         if (!mesh || mesh->vertices.empty() || mesh->triangles.size() < 3) return false;
         p.meshVertices.clear();
-        for (const Vector3& v : mesh->vertices) p.meshVertices.push_back(ToBt(Vector3::Scale(v, c->transform()->lossyScale())));
+        for (const Vector3& v : mesh->vertices)
+            p.meshVertices.push_back(ToBt(Vector3::Scale(v, c->transform()->lossyScale())));
         if (mc->convex() || p.body) {
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const btVector3& v : p.meshVertices) hull->addPoint(v, false);
+            for (const btVector3& v : p.meshVertices)
+                hull->addPoint(v, false);
             hull->recalcLocalAabb();
             p.shape = std::move(hull);
         } else {
@@ -369,7 +384,8 @@ bool PhysicsWorld::BuildShape(ColliderProxy& p) {
             }
             p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(n / 3), p.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(p.meshVertices.size()), &p.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
+                static_cast<int>(p.meshVertices.size()), &p.meshVertices[0][0],
+                static_cast<int>(sizeof(btVector3)));
             p.shape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
         }
     }
@@ -420,8 +436,6 @@ void PhysicsWorld::Sync() {
         for (auto& r : bodiesNow)
             if (Rigidbody* rb = r.get())
                 if (rb->proxy) SyncMass(*rb->proxy);
-        for (BodyProxy* b : bodies)
-            if (b->massDirty) SyncMass(*b);
         auto jointsNow = std::move(dirtyJoints);
         dirtyJoints.clear();
         for (auto& r : jointsNow)
@@ -455,7 +469,8 @@ void PhysicsWorld::SyncBody(Rigidbody* rb) {
         if (p.inWorld) world->updateSingleAabb(p.body.get());
         p.body->activate(true);
         // Child colliders keep their place on the body.
-        for (Collider* c : p.children) Queue(c);
+        for (Collider* c : p.children)
+            Queue(c);
     }
 }
 
@@ -463,7 +478,8 @@ void PhysicsWorld::ApplyProperties(BodyProxy& p) {
     Rigidbody* rb = p.owner;
     btRigidBody* b = p.body.get();
     const bool kinematic = rb->isKinematic();
-    int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = b->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b->setCollisionFlags(flags);
     const float mass = kinematic ? 0.0f : std::max(1e-7f, rb->mass());
@@ -567,6 +583,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
             bp.compound->addChildShape(bp.body->getWorldTransform().inverse() * pose, p.shape.get());
             bp.children.push_back(c);
             bp.massDirty = true;
+            Queue(body);
             if (bp.inWorld && bp.body->getBroadphaseHandle())
                 world->getPairCache()->cleanProxyFromPairs(bp.body->getBroadphaseHandle(), dispatcher.get());
         } else {
@@ -601,6 +618,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
                     std::fabs(old.getRotation().dot(local.getRotation())) < 1.0f - 1e-6f) {
                     bp.compound->updateChildTransform(i, local, true);
                     bp.massDirty = true;
+                    Queue(p.body);
                 }
                 break;
             }
@@ -698,11 +716,13 @@ void PhysicsWorld::SyncJoint(CharacterJoint* j) {
     const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
     const btTransform local(basis, ToBt(Vector3::Scale(j->anchor, t->lossyScale())));
     const btTransform worldFrame = a->getWorldTransform() * local;
-    const float twist = std::max(std::fabs(j->lowTwistLimit.limit), std::fabs(j->highTwistLimit.limit)) * Mathf::Deg2Rad;
+    const float twist =
+        std::max(std::fabs(j->lowTwistLimit.limit), std::fabs(j->highTwistLimit.limit)) * Mathf::Deg2Rad;
     const float swing1 = std::max(0.01f, std::fabs(j->swing1Limit.limit) * Mathf::Deg2Rad);
     const float swing2 = std::max(0.01f, std::fabs(j->swing2Limit.limit) * Mathf::Deg2Rad);
     if (b)
-        p.constraint = std::make_unique<btConeTwistConstraint>(*a, *b, local, b->getWorldTransform().inverse() * worldFrame);
+        p.constraint = std::make_unique<btConeTwistConstraint>(*a, *b, local,
+                                                               b->getWorldTransform().inverse() * worldFrame);
     else
         p.constraint = std::make_unique<btConeTwistConstraint>(*a, local);
     p.constraint->setLimit(swing2, swing1, std::max(0.01f, twist));
@@ -842,7 +862,8 @@ void PhysicsWorld::SweepTriggers() {
             TriggerSweep sweep;
             sweep.self = p->owner;
             sweep.layer = owner->gameObject()->layer();
-            world->convexSweepTest(static_cast<btConvexShape*>(shape), p->previous * local, now * local, sweep);
+            world->convexSweepTest(static_cast<btConvexShape*>(shape), p->previous * local, now * local,
+                                   sweep);
             for (Collider* t : sweep.hits) {
                 if (!WantsPair(owner, t, true)) continue;
                 const std::uint64_t key = PairKey(owner, t);
@@ -897,9 +918,12 @@ void PhysicsWorld::Deliver() {
             auto send = [&](Collider* self, Collider* other) {
                 SendAround(self, [&](Behaviour* h) {
                     if (!Ref<Collider>(other)) return;
-                    if (e.kind == Kind::Enter) PhysicsDispatch::TriggerEnter(h, other);
-                    else if (e.kind == Kind::Stay) PhysicsDispatch::TriggerStay(h, other);
-                    else PhysicsDispatch::TriggerExit(h, other);
+                    if (e.kind == Kind::Enter)
+                        PhysicsDispatch::TriggerEnter(h, other);
+                    else if (e.kind == Kind::Stay)
+                        PhysicsDispatch::TriggerStay(h, other);
+                    else
+                        PhysicsDispatch::TriggerExit(h, other);
                 });
             };
             send(a, b);
@@ -926,9 +950,12 @@ void PhysicsWorld::Deliver() {
         auto send = [&](Collider* self, Collider* other, bool flip) {
             const Collision c = make(self, other, flip);
             SendAround(self, [&](Behaviour* h) {
-                if (e.kind == Kind::Enter) PhysicsDispatch::CollisionEnter(h, c);
-                else if (e.kind == Kind::Stay) PhysicsDispatch::CollisionStay(h, c);
-                else PhysicsDispatch::CollisionExit(h, c);
+                if (e.kind == Kind::Enter)
+                    PhysicsDispatch::CollisionEnter(h, c);
+                else if (e.kind == Kind::Stay)
+                    PhysicsDispatch::CollisionStay(h, c);
+                else
+                    PhysicsDispatch::CollisionExit(h, c);
             });
         };
         send(a, b, false);
@@ -953,7 +980,8 @@ void PhysicsWorld::DropPairs(Collider* c, bool sendExits) {
         if (!a || !b) continue;
         if (pair.trigger) {
             SendAround(a, [&](Behaviour* h) { PhysicsDispatch::TriggerExit(h, b); });
-            if (Ref<Collider>(a) && Ref<Collider>(b)) SendAround(b, [&](Behaviour* h) { PhysicsDispatch::TriggerExit(h, a); });
+            if (Ref<Collider>(a) && Ref<Collider>(b))
+                SendAround(b, [&](Behaviour* h) { PhysicsDispatch::TriggerExit(h, a); });
         } else {
             Collision ca, cb;
             ca.collider = b;
@@ -961,7 +989,8 @@ void PhysicsWorld::DropPairs(Collider* c, bool sendExits) {
             cb.collider = a;
             cb.rigidbody = a->attachedRigidbody();
             SendAround(a, [&](Behaviour* h) { PhysicsDispatch::CollisionExit(h, ca); });
-            if (Ref<Collider>(a) && Ref<Collider>(b)) SendAround(b, [&](Behaviour* h) { PhysicsDispatch::CollisionExit(h, cb); });
+            if (Ref<Collider>(a) && Ref<Collider>(b))
+                SendAround(b, [&](Behaviour* h) { PhysicsDispatch::CollisionExit(h, cb); });
         }
     }
 }

@@ -20,7 +20,7 @@ struct ColliderProxy {
     bool queued = false;
     bool shapeDirty = true;
     bool inWorld = false;
-    bool child = false;       // a part of its body's compound shape
+    bool child = false;        // a part of its body's compound shape
     Rigidbody* body = nullptr; // the attached body while in the world
     Vector3 builtScale;
     std::unique_ptr<btCollisionShape> shape;
@@ -89,8 +89,8 @@ public:
     // Queries (the caller has synced).
     void Ray(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& f,
              bool nearestOnly, std::vector<RaycastHit>& out);
-    void Cast(const btConvexShape& shape, const btTransform& start, const Vector3& direction, float maxDistance,
-              const QueryFilter& f, bool nearestOnly, std::vector<RaycastHit>& out);
+    void Cast(const btConvexShape& shape, const btTransform& start, const Vector3& direction,
+              float maxDistance, const QueryFilter& f, bool nearestOnly, std::vector<RaycastHit>& out);
     void Overlap(const btCollisionShape& shape, const btTransform& pose, const QueryFilter& f,
                  std::vector<Collider*>& out);
     bool Penetration(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
@@ -145,7 +145,7 @@ private:
     std::vector<Ref<Collider>> dirtyColliders;
     std::vector<Ref<Rigidbody>> dirtyBodies;
     std::vector<Ref<CharacterJoint>> dirtyJoints;
-    std::vector<BodyProxy*> bodies; // in the world
+    std::vector<BodyProxy*> bodies;  // in the world
     std::vector<JointProxy*> joints; // enabled
     struct Watched {
         std::vector<Collider*> colliders;
@@ -174,8 +174,9 @@ inline ColliderProxy* AsCollider(const btCollisionObject* o) {
                : nullptr;
 }
 inline BodyProxy* AsBody(const btCollisionObject* o) {
-    return o && o->getUserIndex() == static_cast<int>(ProxyKind::Body) ? static_cast<BodyProxy*>(o->getUserPointer())
-                                                                         : nullptr;
+    return o && o->getUserIndex() == static_cast<int>(ProxyKind::Body)
+               ? static_cast<BodyProxy*>(o->getUserPointer())
+               : nullptr;
 }
 // The collider behind a part of a collision object (`child`: the compound child's index, or -1).
 inline Collider* ColliderOf(const btCollisionObject* o, int child) {
@@ -191,9 +192,17 @@ inline Collider* ColliderOf(const btCollisionObject* o, int child) {
     return nullptr;
 }
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
 
 } // namespace engine

@@ -7,14 +7,22 @@ namespace engine {
 REGISTER_COMPONENT(Rigidbody);
 
 namespace {
-btRigidBody* Live(const Rigidbody* rb) { return PhysicsWorld::Get().BtBody(rb); }
+btRigidBody* Live(const Rigidbody* rb) {
+    return PhysicsWorld::Get().BtBody(rb);
+}
 } // namespace
 
 Rigidbody::Rigidbody() = default;
-Rigidbody::~Rigidbody() { PhysicsWorld::Get().BodyGone(this); }
+Rigidbody::~Rigidbody() {
+    PhysicsWorld::Get().BodyGone(this);
+}
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().BodyEnabled(this, true); }
-void Rigidbody::OnDisable() { PhysicsWorld::Get().BodyEnabled(this, false); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().BodyEnabled(this, true);
+}
+void Rigidbody::OnDisable() {
+    PhysicsWorld::Get().BodyEnabled(this, false);
+}
 
 void Rigidbody::PropertiesChanged() {
     if (proxy) PhysicsWorld::Get().BodyChanged(this);
@@ -100,10 +108,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     }
     const btVector3 f = ToBt(force);
     switch (mode) {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * std::max(1e-7f, bodyMass)); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor()); break;
+    case ForceMode::Force:
+        b->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        b->applyCentralForce(f * std::max(1e-7f, bodyMass));
+        break;
+    case ForceMode::Impulse:
+        b->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
+        break;
     }
     b->activate(true);
 }
@@ -115,10 +131,18 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     if (!b) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: b->applyTorque(t); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::Acceleration: b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t); break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
+    case ForceMode::Force:
+        b->applyTorque(t);
+        break;
+    case ForceMode::Impulse:
+        b->applyTorqueImpulse(t);
+        break;
+    case ForceMode::Acceleration:
+        b->applyTorque(b->getInvInertiaTensorWorld().inverse() * t);
+        break;
+    case ForceMode::VelocityChange:
+        b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
+        break;
     }
     b->activate(true);
 }

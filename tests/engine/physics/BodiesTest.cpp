@@ -83,7 +83,8 @@ TEST_F(PhysicsBodies, ExplosionPushesAwayAndFallsOffWithDistance) {
     Rigidbody* nearBody = AddBody(Ball("Near", Vector3(1, 0, 0), 0.25f), 1, false);
     Rigidbody* farBody = AddBody(Ball("Far", Vector3(-3, 0, 0), 0.25f), 1, false);
     Rigidbody* outside = AddBody(Ball("Outside", Vector3(0, 0, 6), 0.25f), 1, false);
-    for (Rigidbody* rb : {nearBody, farBody, outside}) rb->AddExplosionForce(10, Vector3::zero, 5, 0, ForceMode::Impulse);
+    for (Rigidbody* rb : {nearBody, farBody, outside})
+        rb->AddExplosionForce(10, Vector3::zero, 5, 0, ForceMode::Impulse);
     EXPECT_NEAR(nearBody->velocity().x, 8.0f, 1e-3f); // 10 * (1 - 1/5)
     EXPECT_NEAR(farBody->velocity().x, -4.0f, 1e-3f); // 10 * (1 - 3/5), away from the centre
     EXPECT_EQ(outside->velocity(), Vector3::zero);
@@ -152,7 +153,8 @@ TEST_F(PhysicsBodies, JointedChainFallsAndRestsOnTheFloorInOnePiece) {
 
 TEST_F(PhysicsBodies, DestroyingAJointFreesThePart) {
     Ragdoll r = MakeRagdoll(Vector3(0, 10, 0));
-    for (Rigidbody* rb : {r.core, r.upper, r.lower, r.head}) rb->SetUseGravity(false);
+    for (Rigidbody* rb : {r.core, r.upper, r.lower, r.head})
+        rb->SetUseGravity(false);
     Frames(2);
     Destroy(r.headJoint);
     Frame();

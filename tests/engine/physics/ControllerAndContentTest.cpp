@@ -31,7 +31,8 @@ TEST_F(PhysicsController, FallsToTheGroundAndIsGrounded) {
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(player->transform()->position().y, 0.0f, 0.02f);
     // Standing still with a small pull keeps it grounded and in place.
-    for (int i = 0; i < 10; ++i) cc->Move(Vector3(0, -0.03f, 0));
+    for (int i = 0; i < 10; ++i)
+        cc->Move(Vector3(0, -0.03f, 0));
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(player->transform()->position().y, 0.0f, 0.02f);
 }
@@ -45,7 +46,8 @@ TEST_F(PhysicsController, WallBlocksAndTheMoveSlidesAlongIt) {
     EXPECT_NEAR(p.x, 1.5f, 0.03f);
     EXPECT_NEAR(p.z, 2.0f, 0.05f);
     // Pressing on: still outside the wall.
-    for (int i = 0; i < 20; ++i) cc->Move(Vector3(0.5f, -0.05f, 0));
+    for (int i = 0; i < 20; ++i)
+        cc->Move(Vector3(0.5f, -0.05f, 0));
     EXPECT_LE(player->transform()->position().x, 1.52f);
 }
 

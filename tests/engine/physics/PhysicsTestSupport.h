@@ -34,8 +34,8 @@ struct Recorder : Behaviour {
     void OnCollisionExit(const Collision&) override { ++collisionExits; }
 };
 
-inline GameObject* Box(const std::string& name, const Vector3& position, const Vector3& size, bool trigger = false,
-                       int layer = 0) {
+inline GameObject* Box(const std::string& name, const Vector3& position, const Vector3& size,
+                       bool trigger = false, int layer = 0) {
     GameObject* go = GameObject::Create(name);
     go->SetLayer(layer);
     go->transform()->SetPosition(position);
@@ -62,7 +62,9 @@ inline Rigidbody* AddBody(GameObject* go, float mass = 1, bool gravity = true, b
 }
 
 // A floor whose top face is at y = 0.
-inline GameObject* Floor(int layer = 0) { return Box("Floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 40), false, layer); }
+inline GameObject* Floor(int layer = 0) {
+    return Box("Floor", Vector3(0, -0.5f, 0), Vector3(40, 1, 40), false, layer);
+}
 
 inline void ExpectNear(const Vector3& got, const Vector3& want, float tol) {
     EXPECT_NEAR(got.x, want.x, tol) << got.ToString() << " vs " << want.ToString();

@@ -40,13 +40,15 @@ TEST_F(PhysicsQueries, ShapeCastsStartingInsideReportDistanceZeroAndPointZero) {
     EXPECT_EQ(hits[1].collider->gameObject(), far);
     EXPECT_NEAR(hits[1].distance, 3.5f - 0.2f - 0.3f, 0.01f);
     RaycastHit first;
-    ASSERT_TRUE(Physics::CapsuleCast(Vector3(0, -0.2f, 0), Vector3(0, 0.2f, 0), 0.2f, Vector3::forward, first, 10));
+    ASSERT_TRUE(
+        Physics::CapsuleCast(Vector3(0, -0.2f, 0), Vector3(0, 0.2f, 0), 0.2f, Vector3::forward, first, 10));
     EXPECT_EQ(first.collider->gameObject(), near);
     EXPECT_EQ(first.distance, 0.0f);
 }
 
 TEST_F(PhysicsQueries, NonAllocFillsAtMostTheBuffer) {
-    for (int i = 0; i < 5; ++i) Box("Post" + std::to_string(i), Vector3(0, 0, 2.0f + 2 * i), Vector3(0.5f, 0.5f, 0.5f));
+    for (int i = 0; i < 5; ++i)
+        Box("Post" + std::to_string(i), Vector3(0, 0, 2.0f + 2 * i), Vector3(0.5f, 0.5f, 0.5f));
     std::array<RaycastHit, 3> hits;
     EXPECT_EQ(Physics::SphereCastNonAlloc(Vector3::zero, 0.1f, Vector3::forward, hits, 100), 3);
     EXPECT_EQ(Physics::RaycastAll(Vector3::zero, Vector3::forward).size(), 5u);
@@ -82,12 +84,17 @@ TEST_P(PhysicsQueryMasks, RayTakesTheNearestColliderItMaySee) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsQueryMasks,
-    ::testing::Values(MaskCase{"DefaultSeesTriggers", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, true, "Sensor"},
-                      MaskCase{"GlobalIgnoresTriggers", Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, false, "Crate"},
-                      MaskCase{"CollideOverridesGlobal", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide, false, "Sensor"},
-                      MaskCase{"IgnoreOverridesGlobal", Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true, "Crate"},
+    ::testing::Values(MaskCase{"DefaultSeesTriggers", Physics::DefaultRaycastLayers,
+                               QueryTriggerInteraction::UseGlobal, true, "Sensor"},
+                      MaskCase{"GlobalIgnoresTriggers", Physics::DefaultRaycastLayers,
+                               QueryTriggerInteraction::UseGlobal, false, "Crate"},
+                      MaskCase{"CollideOverridesGlobal", Physics::DefaultRaycastLayers,
+                               QueryTriggerInteraction::Collide, false, "Sensor"},
+                      MaskCase{"IgnoreOverridesGlobal", Physics::DefaultRaycastLayers,
+                               QueryTriggerInteraction::Ignore, true, "Crate"},
                       MaskCase{"OnlyLayerNine", 1 << 9, QueryTriggerInteraction::UseGlobal, true, "Wall"},
-                      MaskCase{"AllLayers", Physics::AllLayers, QueryTriggerInteraction::Ignore, true, "Hidden"},
+                      MaskCase{"AllLayers", Physics::AllLayers, QueryTriggerInteraction::Ignore, true,
+                               "Hidden"},
                       MaskCase{"NoLayers", 0, QueryTriggerInteraction::Collide, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -116,12 +123,16 @@ TEST_F(PhysicsQueries, OverlapsOfEachShape) {
     GameObject* a = Box("A", Vector3(0, 0, 0), Vector3::one);
     Box("B", Vector3(3, 0, 0), Vector3::one);
     GameObject* sphere = Ball("S", Vector3(0, 3, 0), 0.5f);
-    EXPECT_EQ(Physics::OverlapSphere(Vector3(0.9f, 0, 0), 0.5f), (std::vector<Collider*>{a->GetComponent<Collider>()}));
+    EXPECT_EQ(Physics::OverlapSphere(Vector3(0.9f, 0, 0), 0.5f),
+              (std::vector<Collider*>{a->GetComponent<Collider>()}));
     EXPECT_TRUE(Physics::OverlapSphere(Vector3(1.6f, 0, 0), 0.5f).empty());
     EXPECT_EQ(Physics::OverlapBox(Vector3(1.5f, 0, 0), Vector3(1.6f, 0.1f, 0.1f)).size(), 2u);
     // A box turned 45 degrees reaches further along x.
     EXPECT_TRUE(Physics::OverlapBox(Vector3(1.15f, 0, 0), Vector3(0.5f, 0.5f, 0.5f)).empty());
-    EXPECT_EQ(Physics::OverlapBox(Vector3(1.15f, 0, 0), Vector3(0.5f, 0.5f, 0.5f), Quaternion::Euler(0, 45, 0)).size(), 1u);
+    EXPECT_EQ(
+        Physics::OverlapBox(Vector3(1.15f, 0, 0), Vector3(0.5f, 0.5f, 0.5f), Quaternion::Euler(0, 45, 0))
+            .size(),
+        1u);
     const auto hits = Physics::OverlapCapsule(Vector3(0, 0, 0), Vector3(0, 3, 0), 0.1f);
     EXPECT_EQ(hits.size(), 2u);
     EXPECT_NE(std::find(hits.begin(), hits.end(), sphere->GetComponent<Collider>()), hits.end());
@@ -149,15 +160,15 @@ TEST_F(PhysicsQueries, ClosestPointAndPenetration) {
 
     Vector3 dir;
     float depth = 0;
-    ASSERT_TRUE(Physics::ComputePenetration(sphere, Vector3(0.8f, 0, 0), Quaternion::identity, box, Vector3::zero,
-                                            Quaternion::identity, dir, depth));
+    ASSERT_TRUE(Physics::ComputePenetration(sphere, Vector3(0.8f, 0, 0), Quaternion::identity, box,
+                                            Vector3::zero, Quaternion::identity, dir, depth));
     ExpectNear(dir, Vector3::right, 1e-3f);
     EXPECT_NEAR(depth, 0.2f, 1e-3f);
-    ASSERT_TRUE(Physics::ComputePenetration(box, Vector3::zero, Quaternion::identity, sphere, Vector3(0.8f, 0, 0),
-                                            Quaternion::identity, dir, depth));
+    ASSERT_TRUE(Physics::ComputePenetration(box, Vector3::zero, Quaternion::identity, sphere,
+                                            Vector3(0.8f, 0, 0), Quaternion::identity, dir, depth));
     ExpectNear(dir, Vector3::left, 1e-3f);
-    EXPECT_FALSE(Physics::ComputePenetration(sphere, Vector3(2, 0, 0), Quaternion::identity, box, Vector3::zero,
-                                             Quaternion::identity, dir, depth));
+    EXPECT_FALSE(Physics::ComputePenetration(sphere, Vector3(2, 0, 0), Quaternion::identity, box,
+                                             Vector3::zero, Quaternion::identity, dir, depth));
     EXPECT_EQ(depth, 0.0f);
 }
 

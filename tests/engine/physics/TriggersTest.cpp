@@ -51,7 +51,8 @@ TEST_F(PhysicsTriggers, DisablingExitsAtOnceAndReEnablingEntersAgain) {
     EXPECT_EQ(moverLog->log, (std::vector<std::string>{"enter Zone", "exit Zone", "enter Zone"}));
     // Switching the object off counts the same.
     mover->SetActive(false);
-    EXPECT_EQ(zoneLog->log, (std::vector<std::string>{"enter Mover", "exit Mover", "enter Mover", "exit Mover"}));
+    EXPECT_EQ(zoneLog->log,
+              (std::vector<std::string>{"enter Mover", "exit Mover", "enter Mover", "exit Mover"}));
 }
 
 TEST_F(PhysicsTriggers, DestroyedColliderExitsWhileStillAlive) {
