@@ -550,7 +550,13 @@ void PhysicsWorld::SyncMass(BodyProxy& p) {
         } else {
             world->updateSingleAabb(p.body.get());
         }
-        p.body->activate(true);
+        if (p.owner->sleepRequested) {
+            p.body->setLinearVelocity(btVector3(0, 0, 0));
+            p.body->setAngularVelocity(btVector3(0, 0, 0));
+            p.body->forceActivationState(ISLAND_SLEEPING);
+        } else {
+            p.body->activate(true);
+        }
     } else if (p.inWorld) {
         world->removeRigidBody(p.body.get());
         p.inWorld = false;
@@ -753,6 +759,8 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     world->stepSimulation(dt, 0, dt);
+    for (BodyProxy* p : bodies)
+        p->owner->sleepRequested = false;
     writingBack = true;
     for (BodyProxy* p : bodies) {
         btRigidBody* b = p->body.get();

@@ -38,6 +38,24 @@ TEST_F(PhysicsBodies, SleepingBodyStaysUntilWoken) {
     EXPECT_LT(crate->transform()->position().y, 2.5f);
 }
 
+// A resting prop puts its body to sleep as it is made, before its collider exists.
+TEST_F(PhysicsBodies, BodyPutToSleepBeforeItIsSimulatedStartsAsleep) {
+    GameObject* prop = GameObject::Create("Prop");
+    prop->transform()->SetPosition(Vector3(0, 2, 0));
+    Rigidbody* rb = prop->AddComponent<Rigidbody>();
+    rb->Sleep();
+    prop->AddComponent<BoxCollider>();
+    Frames(30);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_FLOAT_EQ(prop->transform()->position().y, 2.0f);
+    // Hit by something moving, it wakes and falls.
+    GameObject* ball = Ball("Ball", Vector3(-3, 2, 0), 0.25f);
+    AddBody(ball, 1, false)->SetVelocity(Vector3(10, 0, 0));
+    Frames(60);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_LT(prop->transform()->position().y, 1.5f);
+}
+
 struct ForceCase {
     const char* name;
     ForceMode mode;
