@@ -478,15 +478,16 @@ void PhysicsWorld::ApplyProperties(BodyProxy& p) {
     Rigidbody* rb = p.owner;
     btRigidBody* b = p.body.get();
     const bool kinematic = rb->isKinematic();
-    int flags = b->getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    b->setCollisionFlags(flags);
     const float mass = kinematic ? 0.0f : std::max(1e-7f, rb->mass());
     btVector3 inertia(0, 0, 0);
     if (!kinematic && p.compound->getNumChildShapes() > 0) p.compound->calculateLocalInertia(mass, inertia);
     b->setMassProps(mass, inertia);
     b->updateInertiaTensor();
+    // After the mass: a zero mass marks a body static, and a kinematic body must stay a moving one.
+    int flags = b->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b->setCollisionFlags(flags);
     // Per-step damping that matches v / (1 + drag * dt).
     const float dt = std::max(1e-4f, Time::fixedDeltaTime);
     auto damping = [dt](float drag) {

@@ -56,6 +56,27 @@ TEST_F(PhysicsBodies, BodyPutToSleepBeforeItIsSimulatedStartsAsleep) {
     EXPECT_LT(prop->transform()->position().y, 1.5f);
 }
 
+// A ragdoll's bones follow the animation while kinematic and fall once they are physical.
+TEST_F(PhysicsBodies, KinematicBodyMadePhysicalFallsAndPushesWhileKinematic) {
+    Floor();
+    GameObject* bone = Box("Bone", Vector3(0, 3, 0), Vector3(0.5f, 0.5f, 0.5f));
+    Rigidbody* rb = AddBody(bone, 1, true, true);
+    GameObject* crate = Box("Crate", Vector3(2, 0.5f, 0), Vector3::one);
+    Rigidbody* crateBody = AddBody(crate);
+    Frames(30);
+    EXPECT_FLOAT_EQ(bone->transform()->position().y, 3.0f);
+    // Swept by script into the crate, it shoves it.
+    for (int i = 1; i <= 30; ++i) {
+        rb->MovePosition(Vector3(0.1f * i, 0.5f, 0));
+        Frame();
+    }
+    EXPECT_GT(crateBody->transform()->position().x, 2.4f);
+    rb->SetIsKinematic(false);
+    bone->transform()->SetPosition(Vector3(-3, 3, 0));
+    Frames(90);
+    EXPECT_NEAR(bone->transform()->position().y, 0.25f, 0.05f);
+}
+
 struct ForceCase {
     const char* name;
     ForceMode mode;
