@@ -559,6 +559,7 @@ void PhysicsWorld::SyncMass(BodyProxy& p) {
             p.body->activate(true);
         }
     } else if (p.inWorld) {
+        DetachJoints(p.owner); // rebuilt when the body is back
         world->removeRigidBody(p.body.get());
         p.inWorld = false;
         std::erase(bodies, &p);

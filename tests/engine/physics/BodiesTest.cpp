@@ -190,6 +190,21 @@ TEST_F(PhysicsBodies, JointedChainFallsAndRestsOnTheFloorInOnePiece) {
     EXPECT_LT(Vector3::Distance(r.head->position(), r.upper->position()), 0.6f);
 }
 
+TEST_F(PhysicsBodies, RagdollWithCollidersSwitchedOffAndOnAgainStaysJoined) {
+    Floor();
+    Ragdoll r = MakeRagdoll(Vector3(0, 2, 0));
+    std::vector<Collider*> colliders = r.root->GetComponentsInChildren<Collider>();
+    for (Collider* c : colliders)
+        c->SetEnabled(false);
+    Frames(10);
+    for (Collider* c : colliders)
+        c->SetEnabled(true);
+    Frames(60 * 3);
+    EXPECT_LT(Vector3::Distance(r.head->position(), r.upper->position()), 0.6f);
+    EXPECT_LT(Vector3::Distance(r.lower->position(), r.core->position()), 0.7f);
+    EXPECT_GT(r.core->position().y, 0.05f);
+}
+
 TEST_F(PhysicsBodies, DestroyingAJointFreesThePart) {
     Ragdoll r = MakeRagdoll(Vector3(0, 10, 0));
     for (Rigidbody* rb : {r.core, r.upper, r.lower, r.head})
