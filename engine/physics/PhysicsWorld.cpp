@@ -904,8 +904,10 @@ void PhysicsWorld::Deliver() {
         const bool known = previous.count(key) != 0;
         events.push_back({known ? Kind::Stay : Kind::Enter, key, pair});
     }
+    // Exits first, then by pair, so delivery does not depend on the tables' order.
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return x.kind != y.kind ? x.kind == Kind::Exit : x.key < y.key;
+        const int rx = x.kind == Kind::Exit ? 0 : 1, ry = y.kind == Kind::Exit ? 0 : 1;
+        return rx != ry ? rx < ry : x.key < y.key;
     });
     previous.swap(current);
     current.clear();
