@@ -5,6 +5,7 @@
 #include "engine/core/MainThread.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,6 +20,14 @@ namespace engine {
 
 namespace detail {
 void ReportUnobservedTaskFault(const std::exception_ptr& error);
+
+// Task coroutines suspended on another task. Nothing else owns their frames, so an engine reset destroys
+// the ones still waiting (a run that stops mid-load would leak them), and a late answer never resumes a
+// destroyed frame.
+std::uint64_t RegisterSuspended(std::coroutine_handle<> frame);
+// True (and forgotten) when the frame is still waiting; false once the reset destroyed it.
+bool TakeSuspended(std::uint64_t id);
+void DestroySuspended();
 
 struct TaskStateBase {
     bool done = false;
@@ -136,7 +145,10 @@ public:
     // Awaited from another task coroutine: resumes on the main thread.
     bool await_ready() const noexcept { return !state || state->done; }
     void await_suspend(std::coroutine_handle<> h) const {
-        state->Then([h] { h.resume(); });
+        const std::uint64_t id = detail::RegisterSuspended(h);
+        state->Then([h, id] {
+            if (detail::TakeSuspended(id)) h.resume();
+        });
     }
     decltype(auto) await_resume() const {
         if (!state) throw std::logic_error("awaited an empty task");

@@ -162,11 +162,11 @@ TEST_F(GameFlowTest, ASecondGameManagerDestroysItself) {
     BootToLobby();
     GameManager* first = GameManager::Instance();
     PlayerPrefs::SetInt("is_tester", 1);
-    GameObject* other = GameObject::Create("Second");
+    Ref<GameObject> other = GameObject::Create("Second");
     other->AddComponent<GameManager>();
     Frame();
     EXPECT_EQ(GameManager::Instance(), first);
-    EXPECT_FALSE(bool(Ref<GameObject>(other)));
+    EXPECT_FALSE(other);
     EXPECT_TRUE(GameManager::isTester()); // it read the flag before leaving
 }
 
