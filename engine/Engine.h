@@ -27,5 +27,6 @@
 #include "engine/anim/Animation.h"
 #include "engine/audio/Audio.h"
 #include "engine/nav/Nav.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Render.h"
 #include "engine/ui/Ui.h"

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
@@ -31,6 +32,7 @@ void Runtime::Install() {
     Engine& e = Engine::Get();
     e.AddStageHook(FrameStage::Input, [] { Input::Update(); });
     UiRuntime::Install();
+    e.AddStageHook(FrameStage::FixedStep, [] { Physics::Simulate(static_cast<float>(Time::fixedDeltaTime)); });
     e.AddStageHook(FrameStage::Tweens, [] { Tweens::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { AnimationSystem::Update(); });
     e.AddStageHook(FrameStage::Tweens, [] { NavMeshAgent::UpdateAll(); });

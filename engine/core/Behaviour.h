@@ -6,6 +6,9 @@
 
 namespace engine {
 
+class Collider;
+struct Collision;
+
 class Behaviour : public Component {
 public:
     bool enabled() const { return isEnabled; }
@@ -32,10 +35,18 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // Physics messages, after the step that found them.
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerStay(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
 private:
     friend class Engine;
     friend class GameObject;
+    friend struct PhysicsDispatch;
     bool isEnabled = true;
     bool awoken = false;
     bool started = false;

@@ -7,9 +7,12 @@
 
 namespace engine {
 
+void (*Transform::changeListener)(Transform*) = nullptr;
+
 void Transform::MarkChanged() {
     hasChanged = true;
     ++changeStamp;
+    if (notifyChange && changeListener) changeListener(this);
     for (Transform* c : children) c->MarkChanged();
 }
 

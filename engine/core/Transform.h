@@ -76,6 +76,9 @@ public:
     bool hasChanged = true;
     // Grows on every change of this transform or an ancestor.
     std::uint32_t ChangeStamp() const { return changeStamp; }
+    // A transform that a module mirrors (physics) sets `notifyChange`; the module hears of each change.
+    bool notifyChange = false;
+    static void (*changeListener)(Transform*);
 
 private:
     friend class GameObject;
