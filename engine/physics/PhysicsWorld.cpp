@@ -478,15 +478,16 @@ void PhysicsWorld::ApplyProperties(BodyProxy& p) {
     Rigidbody* rb = p.owner;
     btRigidBody* b = p.body.get();
     const bool kinematic = rb->isKinematic();
-    int flags = b->getCollisionFlags() &
-                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    b->setCollisionFlags(flags);
     const float mass = kinematic ? 0.0f : std::max(1e-7f, rb->mass());
     btVector3 inertia(0, 0, 0);
     if (!kinematic && p.compound->getNumChildShapes() > 0) p.compound->calculateLocalInertia(mass, inertia);
     b->setMassProps(mass, inertia);
     b->updateInertiaTensor();
+    // After the mass: a zero mass marks a body static, and a kinematic body must stay a moving one.
+    int flags = b->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b->setCollisionFlags(flags);
     // Per-step damping that matches v / (1 + drag * dt).
     const float dt = std::max(1e-4f, Time::fixedDeltaTime);
     auto damping = [dt](float drag) {
@@ -550,8 +551,15 @@ void PhysicsWorld::SyncMass(BodyProxy& p) {
         } else {
             world->updateSingleAabb(p.body.get());
         }
-        p.body->activate(true);
+        if (p.owner->sleepRequested) {
+            p.body->setLinearVelocity(btVector3(0, 0, 0));
+            p.body->setAngularVelocity(btVector3(0, 0, 0));
+            p.body->forceActivationState(ISLAND_SLEEPING);
+        } else {
+            p.body->activate(true);
+        }
     } else if (p.inWorld) {
+        DetachJoints(p.owner); // rebuilt when the body is back
         world->removeRigidBody(p.body.get());
         p.inWorld = false;
         std::erase(bodies, &p);
@@ -753,6 +761,8 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     world->stepSimulation(dt, 0, dt);
+    for (BodyProxy* p : bodies)
+        p->owner->sleepRequested = false;
     writingBack = true;
     for (BodyProxy* p : bodies) {
         btRigidBody* b = p->body.get();
@@ -894,8 +904,10 @@ void PhysicsWorld::Deliver() {
         const bool known = previous.count(key) != 0;
         events.push_back({known ? Kind::Stay : Kind::Enter, key, pair});
     }
+    // Exits first, then by pair, so delivery does not depend on the tables' order.
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
-        return x.kind != y.kind ? x.kind == Kind::Exit : x.key < y.key;
+        const int rx = x.kind == Kind::Exit ? 0 : 1, ry = y.kind == Kind::Exit ? 0 : 1;
+        return rx != ry ? rx < ry : x.key < y.key;
     });
     previous.swap(current);
     current.clear();

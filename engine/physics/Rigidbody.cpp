@@ -121,6 +121,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
         b->setLinearVelocity(b->getLinearVelocity() + f * b->getLinearFactor());
         break;
     }
+    sleepRequested = false;
     b->activate(true);
 }
 
@@ -179,9 +180,10 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 }
 
 void Rigidbody::Sleep() {
+    if (kinematic) return;
+    sleepRequested = true;
     PhysicsWorld::Get().Sync();
     if (btRigidBody* b = Live(this)) {
-        if (kinematic) return;
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
         b->forceActivationState(ISLAND_SLEEPING);
@@ -189,6 +191,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
+    sleepRequested = false;
     PhysicsWorld::Get().Sync();
     if (btRigidBody* b = Live(this)) b->activate(true);
 }

@@ -72,6 +72,7 @@ private:
     bool kinematic = false;
     bool gravity = true;
     bool continuousDetection = false;
+    bool sleepRequested = false; // asleep from its first step, even when asked before it was simulated
     RigidbodyConstraints frozen = RigidbodyConstraints::None;
     Vector3 pendingVelocity = Vector3::zero; // kept while the body is not in the world
     Vector3 pendingAngularVelocity = Vector3::zero;

@@ -38,6 +38,45 @@ TEST_F(PhysicsBodies, SleepingBodyStaysUntilWoken) {
     EXPECT_LT(crate->transform()->position().y, 2.5f);
 }
 
+// A resting prop puts its body to sleep as it is made, before its collider exists.
+TEST_F(PhysicsBodies, BodyPutToSleepBeforeItIsSimulatedStartsAsleep) {
+    GameObject* prop = GameObject::Create("Prop");
+    prop->transform()->SetPosition(Vector3(0, 2, 0));
+    Rigidbody* rb = prop->AddComponent<Rigidbody>();
+    rb->Sleep();
+    prop->AddComponent<BoxCollider>();
+    Frames(30);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_FLOAT_EQ(prop->transform()->position().y, 2.0f);
+    // Hit by something moving, it wakes and falls.
+    GameObject* ball = Ball("Ball", Vector3(-3, 2, 0), 0.25f);
+    AddBody(ball, 1, false)->SetVelocity(Vector3(10, 0, 0));
+    Frames(60);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_LT(prop->transform()->position().y, 1.5f);
+}
+
+// A ragdoll's bones follow the animation while kinematic and fall once they are physical.
+TEST_F(PhysicsBodies, KinematicBodyMadePhysicalFallsAndPushesWhileKinematic) {
+    Floor();
+    GameObject* bone = Box("Bone", Vector3(0, 3, 0), Vector3(0.5f, 0.5f, 0.5f));
+    Rigidbody* rb = AddBody(bone, 1, true, true);
+    GameObject* crate = Box("Crate", Vector3(2, 0.5f, 0), Vector3::one);
+    Rigidbody* crateBody = AddBody(crate);
+    Frames(30);
+    EXPECT_FLOAT_EQ(bone->transform()->position().y, 3.0f);
+    // Swept by script into the crate, it shoves it.
+    for (int i = 1; i <= 30; ++i) {
+        rb->MovePosition(Vector3(0.1f * i, 0.5f, 0));
+        Frame();
+    }
+    EXPECT_GT(crateBody->transform()->position().x, 2.4f);
+    rb->SetIsKinematic(false);
+    bone->transform()->SetPosition(Vector3(-3, 3, 0));
+    Frames(90);
+    EXPECT_NEAR(bone->transform()->position().y, 0.25f, 0.05f);
+}
+
 struct ForceCase {
     const char* name;
     ForceMode mode;
@@ -149,6 +188,21 @@ TEST_F(PhysicsBodies, JointedChainFallsAndRestsOnTheFloorInOnePiece) {
     }
     // Still joined: the head stays within reach of the upper part.
     EXPECT_LT(Vector3::Distance(r.head->position(), r.upper->position()), 0.6f);
+}
+
+TEST_F(PhysicsBodies, RagdollWithCollidersSwitchedOffAndOnAgainStaysJoined) {
+    Floor();
+    Ragdoll r = MakeRagdoll(Vector3(0, 2, 0));
+    std::vector<Collider*> colliders = r.root->GetComponentsInChildren<Collider>();
+    for (Collider* c : colliders)
+        c->SetEnabled(false);
+    Frames(10);
+    for (Collider* c : colliders)
+        c->SetEnabled(true);
+    Frames(60 * 3);
+    EXPECT_LT(Vector3::Distance(r.head->position(), r.upper->position()), 0.6f);
+    EXPECT_LT(Vector3::Distance(r.lower->position(), r.core->position()), 0.7f);
+    EXPECT_GT(r.core->position().y, 0.05f);
 }
 
 TEST_F(PhysicsBodies, DestroyingAJointFreesThePart) {
