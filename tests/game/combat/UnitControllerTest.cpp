@@ -211,3 +211,29 @@ TEST_F(RagdollDeath, SplitDeathCutsTheBodyIntoThreeFreeParts) {
 
 } // namespace
 } // namespace combattest
+
+namespace combattest {
+namespace {
+
+// Three units on layer 8: the nearest living one is chosen, the unit's own hurt box and the dead are not.
+TEST_F(UnitTest, FindNearestTargetSkipsItselfAndTheDead) {
+    UnitController* self = MakeUnit("Self", Vector3::zero, false);
+    UnitController* dead = MakeUnit("Dead", Vector3(1, 0, 0), false);
+    UnitController* near = MakeUnit("Near", Vector3(0, 0, 3), false);
+    UnitController* far = MakeUnit("Far", Vector3(-5, 0, 0), false);
+    for (UnitController* u : {self, dead, near, far})
+        u->HurtBox()->gameObject()->SetLayer(8);
+    self->enemyLayer = LayerMask(1 << 8);
+    dead->isDead = true;
+    self->FindNearestTarget();
+    EXPECT_EQ(self->currentTarget.get(), near->HurtBox());
+    near->isDead = true;
+    self->FindNearestTarget();
+    EXPECT_EQ(self->currentTarget.get(), far->HurtBox());
+    self->enemyLayer = LayerMask(1 << 9);
+    self->FindNearestTarget();
+    EXPECT_EQ(self->currentTarget.get(), nullptr);
+}
+
+} // namespace
+} // namespace combattest
