@@ -56,6 +56,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     std::array<RaycastHit, 10> hits;
     int step = 0;
+    long totalHits = 0;
     for (auto _ : state) {
         if (step++ % 40 == 0)
             for (Start& s : starts) {
@@ -71,7 +72,10 @@ void BM_PhysicsStep(benchmark::State& state) {
                                               Quaternion::identity, 0.5f + k * 0.4f);
         }
         benchmark::DoNotOptimize(found);
+        totalHits += found;
     }
+    state.counters["sweepHits"] =
+        benchmark::Counter(static_cast<double>(totalHits), benchmark::Counter::kAvgIterations);
     Engine::Reset();
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
