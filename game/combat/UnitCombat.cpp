@@ -1,0 +1,3 @@
+#include "game/combat/UnitCombat.h"
+
+REGISTER_COMPONENT(UnitCombat);

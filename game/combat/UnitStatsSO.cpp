@@ -1,0 +1,3 @@
+#include "game/combat/UnitStatsSO.h"
+
+REGISTER_DATA_ASSET(UnitStatsSO);

@@ -1,0 +1,3 @@
+#include "game/combat/WeaponController.h"
+
+REGISTER_COMPONENT(WeaponController);
