@@ -7,33 +7,13 @@ after changing it.
 import json
 import os
 
+from content_doc import Doc
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
 UI_LAYER = 5
 
 
-class Scene:
-    def __init__(self):
-        self.objects = []
-        self.next_id = 1
-
-    def new_id(self):
-        i = self.next_id
-        self.next_id += 1
-        return i
-
-    def obj(self, name, parent=0, components=(), layer=0, active=True, position=(0, 0, 0), tag="Untagged"):
-        oid = self.new_id()
-        self.objects.append({"id": oid, "name": name, "tag": tag, "layer": layer, "active": active,
-                             "parent": parent, "position": list(position), "rotation": [0, 0, 0],
-                             "scale": [1, 1, 1], "components": list(components)})
-        return oid
-
-    def comp(self, type_name, fields=None, enabled=True):
-        c = {"type": type_name, "id": self.new_id(), "fields": fields or {}}
-        if not enabled:
-            c["enabled"] = False
-        return c
-
+class Scene(Doc):
     def ui(self, name, parent, anchor_min=(0.5, 0.5), anchor_max=(0.5, 0.5), size=(0, 0), pos=(0, 0),
            pivot=(0.5, 0.5), components=(), active=True):
         rect = self.comp("RectTransform", {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max),

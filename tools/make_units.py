@@ -8,6 +8,8 @@ after changing it. It prints the catalogue entries to add.
 import json
 import os
 
+from content_doc import Doc
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 UNITS = "units"
 
@@ -33,28 +35,6 @@ def asset(rel, key, type_name, fields):
 
 def keys(path, times_values, channel="position"):
     return {"path": path, channel: [{"time": t, "value": list(v)} for t, v in times_values]}
-
-
-class Doc:
-    def __init__(self):
-        self.objects = []
-        self.next_id = 1
-
-    def new_id(self):
-        i = self.next_id
-        self.next_id += 1
-        return i
-
-    def obj(self, name, parent=0, components=(), layer=0, position=(0, 0, 0), rotation=(0, 0, 0),
-            tag="Untagged", active=True):
-        oid = self.new_id()
-        self.objects.append({"id": oid, "name": name, "tag": tag, "layer": layer, "active": active,
-                             "parent": parent, "position": list(position), "rotation": list(rotation),
-                             "scale": [1, 1, 1], "components": list(components)})
-        return oid
-
-    def comp(self, type_name, fields=None):
-        return {"type": type_name, "id": self.new_id(), "fields": fields or {}}
 
 
 def ref(i):
