@@ -31,6 +31,25 @@ void Keep(std::vector<RaycastHit>& out, Collider* c, const RaycastHit& hit) {
     out.push_back(hit);
 }
 
+// A hit's normal in world space, unit length.
+Vector3 WorldNormal(bool inWorldSpace, const btVector3& normal, const btCollisionObject* object) {
+    btVector3 n = inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    if (n.length2() > 0) n.normalize();
+    return FromBt(n);
+}
+
+// Keeps `hit`: as the only one when only the nearest is wanted (narrowing the search), else once per
+// collider. Answers the search's new closest fraction.
+btScalar Record(std::vector<RaycastHit>& out, bool nearestOnly, const RaycastHit& hit, btScalar fraction,
+                btScalar closest) {
+    if (!nearestOnly) {
+        Keep(out, hit.collider.get(), hit);
+        return closest;
+    }
+    out.assign(1, hit);
+    return fraction;
+}
+
 struct RayHits : btCollisionWorld::RayResultCallback {
     const QueryFilter* filter = nullptr;
     bool nearestOnly = false;
@@ -46,17 +65,8 @@ struct RayHits : btCollisionWorld::RayResultCallback {
         hit.collider = c;
         hit.distance = r.m_hitFraction * length;
         hit.point = FromBt(from.lerp(to, r.m_hitFraction));
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
-        hit.normal = FromBt(n);
-        if (nearestOnly) {
-            out->assign(1, hit);
-            m_closestHitFraction = r.m_hitFraction;
-        } else {
-            Keep(*out, c, hit);
-        }
+        hit.normal = WorldNormal(normalInWorldSpace, r.m_hitNormalLocal, r.m_collisionObject);
+        m_closestHitFraction = Record(*out, nearestOnly, hit, r.m_hitFraction, m_closestHitFraction);
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction;
     }
@@ -78,17 +88,8 @@ struct CastHits : btCollisionWorld::ConvexResultCallback {
         hit.collider = c;
         hit.distance = r.m_hitFraction * length;
         hit.point = FromBt(r.m_hitPointLocal);
-        btVector3 n = normalInWorldSpace
-                          ? r.m_hitNormalLocal
-                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        if (n.length2() > 0) n.normalize();
-        hit.normal = FromBt(n);
-        if (nearestOnly) {
-            out->assign(1, hit);
-            m_closestHitFraction = r.m_hitFraction;
-        } else {
-            Keep(*out, c, hit);
-        }
+        hit.normal = WorldNormal(normalInWorldSpace, r.m_hitNormalLocal, r.m_hitCollisionObject);
+        m_closestHitFraction = Record(*out, nearestOnly, hit, r.m_hitFraction, m_closestHitFraction);
         return m_closestHitFraction;
     }
 };
