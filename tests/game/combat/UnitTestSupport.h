@@ -2,6 +2,7 @@
 // A unit built in code over a scratch catalogue: stats, six-state animator controller, clips (the
 // swing moves Weapon/Hitbox in x from 0 to 2 over 1 s and calls OnSwingHit at 0.5 s) and face textures.
 #include "EngineFixture.h"
+#include "engine/content/ContentTestSupport.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Catalog.h"
 #include "engine/nav/Nav.h"
@@ -34,10 +35,10 @@ struct SwingListener : Behaviour {
     void Visit(Archive&) override {}
 };
 
-class UnitTest : public EngineTest {
+class UnitTest : public contenttest::ScratchContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ScratchContentTest::SetUp();
         Write("catalog.json", R"({
   "Stats": {"kind": "asset", "path": "Stats.json"},
   "Unit Controller": {"kind": "asset", "path": "Controller.json"},
@@ -70,10 +71,6 @@ protected:
             Write(std::string(face) + ".json", R"({"type": "Texture", "fields": {"width": 4, "height": 4}})");
         std::string error;
         ASSERT_TRUE(Catalog::Load(content.Path(), &error)) << error;
-    }
-
-    void Write(const std::string& path, const std::string& text) {
-        std::ofstream(std::filesystem::path(content.Path()) / path, std::ios::binary) << text;
     }
 
     // A unit at `position`: Visual, HurtBox (box collider, tag "HurtBox") and Weapon/Hitbox children;
@@ -130,7 +127,6 @@ protected:
     // Runs frames until `seconds` of game time have passed.
     void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-    testsupport::TempDir content;
 };
 
 } // namespace combattest

@@ -1,6 +1,7 @@
 // The enemy table's pools by class and attack kind, the seeded pick, empty pools, and the spawn point.
 #include "game/level/EnemyDatabase.h"
 #include "EngineFixture.h"
+#include "engine/content/ContentTestSupport.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Log.h"
 #include "game/level/EnemyMetadataHolder.h"
@@ -92,10 +93,10 @@ TEST_F(EnemyDatabaseTest, EmptyListsNarrowThePoolOrEmptyIt) {
 }
 
 // The spawn point against a scratch catalogue holding one enemy template.
-class EnemySpawnTest : public EngineTest {
+class EnemySpawnTest : public contenttest::ScratchContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ScratchContentTest::SetUp();
         Write("catalog.json", R"({"Grunt": {"kind": "template", "path": "Grunt.json"},
                                   "Enemies": {"kind": "asset", "path": "Enemies.json"}})");
         Write("Grunt.json", R"({"objects": [{"id": 1, "name": "Grunt", "tag": "Enemy"}]})");
@@ -112,10 +113,6 @@ protected:
         holder->database = AssetRef<EnemyDatabase>("Enemies");
         holder->data = {EEnemyType::E_Enemy, EEnemyAttackType::Melee};
     }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(content / name, std::ios::binary) << text;
-    }
-    testsupport::TempDir content;
     EnemyMetadataHolder* holder = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // A three-weapon chain in a scratch content folder: "Club" in hand for weapon 1, "Blade" (two renderers
 // off its origin) for weapons 2 and 3.
 #include "EngineFixture.h"
+#include "engine/content/ContentTestSupport.h"
 #include "engine/content/Assets.h"
 #include "engine/content/Catalog.h"
 #include "game/merge/WeaponDatabase.h"
@@ -9,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-class WeaponContentTest : public EngineTest {
+class WeaponContentTest : public contenttest::ScratchContentTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        ScratchContentTest::SetUp();
         Write("catalog.json", R"({
   "Club": {"kind": "template", "path": "Club.json"},
   "Blade": {"kind": "template", "path": "Blade.json"},
@@ -40,12 +41,7 @@ protected:
         return engine::Assets::Load<Merge3D::WeaponItemDataSO>(key);
     }
 
-    testsupport::TempDir content;
-
 private:
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(content / name, std::ios::binary) << text;
-    }
     void WriteWeapon(const std::string& key, const std::string& id, int level, const std::string& inHand,
                      int damage) {
         Write(key + ".json", R"({"type": "WeaponItemDataSO", "fields": {"itemID": ")" + id +
