@@ -95,6 +95,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Component> c) {
             slot = std::move(c); // the plain transform goes; weak references to it read null
             break;
         }
+    next->TookOverPose();
 }
 
 } // namespace engine

@@ -80,6 +80,10 @@ public:
     bool notifyChange = false;
     static void (*changeListener)(Transform*);
 
+protected:
+    // Called once this transform has taken the place (pose, parent, children) of the object's plain one.
+    virtual void TookOverPose() {}
+
 private:
     friend class GameObject;
     friend class Engine;

@@ -42,6 +42,17 @@ void RectTransform::AdoptMoves() {
     written = Vector2(p.x, p.y);
 }
 
+void RectTransform::TookOverPose() {
+    // The inherited pose counts as laid out: a move made before the first layout is then the game's own,
+    // and the layout keeps it (a fresh copy's header pose is its original's laid-out position).
+    if (placed) return;
+    const Vector3& p = localPosition();
+    written = Vector2(p.x, p.y);
+    parentSeen = parent();
+    parentRectSeen = ParentRect();
+    placed = true;
+}
+
 void RectTransform::Refresh() {
     AdoptMoves();
     Rect parentRect = ParentRect();

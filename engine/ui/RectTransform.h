@@ -67,6 +67,9 @@ public:
 
     void Visit(Archive& a) override;
 
+protected:
+    void TookOverPose() override;
+
 private:
     void Refresh();
     void AdoptMoves();

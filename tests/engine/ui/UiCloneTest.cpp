@@ -30,4 +30,18 @@ TEST_F(UiCloneTest, CopyOfALiveWidgetKeepsItsRectAndButton) {
     EXPECT_EQ(copyButton->targetGraphic(), copy->GetComponent<Image>());
 }
 
+TEST_F(UiCloneTest, AMoveOfAFreshCopyBeforeItsFirstLayoutIsKept) {
+    GameObject* canvasObject = CreateUIObject("Canvas", nullptr);
+    canvasObject->AddComponent<Canvas>();
+    GetRectTransform(canvasObject)->SetSizeDelta(Vector2(1080, 1920));
+    GameObject* item = CreateUIObject("Toast", canvasObject->transform());
+    GetRectTransform(item)->SetAnchoredPosition(Vector2(0, 100));
+
+    GameObject* copy = Instantiate(item, canvasObject->transform());
+    copy->transform()->SetLocalPosition(Vector3(0, 540, 0));
+    GetRectTransform(copy)->RefreshTree();
+    EXPECT_EQ(copy->transform()->localPosition(), Vector3(0, 540, 0));
+    EXPECT_EQ(GetRectTransform(copy)->anchoredPosition(), Vector2(0, 540));
+}
+
 } // namespace
