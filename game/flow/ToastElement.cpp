@@ -37,8 +37,6 @@ void ToastElement::ShowMsg(const std::string& content, const Color& color, float
 }
 
 void ToastElement::Present(float startPosY, float desPosY, float timeDestroy) {
-    // A fresh copy lays its rect out first, so the move below is kept when it is switched on.
-    if (RectTransform* rt = GetRectTransform(this)) rt->RefreshTree();
     transform()->SetLocalPosition(Vector3(0, startPosY, 0));
     gameObject()->SetActive(true);
     SetAlpha(imgBackground.get(), 0);
