@@ -11,7 +11,6 @@
 #include "game/sdk/AdManager.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 class ToastManager;
