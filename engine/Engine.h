@@ -7,6 +7,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Guard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
