@@ -2,10 +2,9 @@
 
 #include "engine/core/Milestones.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/flow/FlowHooks.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/UIHomeManager.h"
-#include "game/level/LevelController.h"
-#include "game/merge/TutorialController.h"
 #include "game/flow/SceneController.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/flow/UILoading.h"
@@ -18,8 +17,9 @@
 #include "game/meta/WeeklyLoginRewardsManager.h"
 #include "game/foundation/GlobalEventManager.h"
 #include "game/foundation/KestroEventManager.h"
-#include "game/level/LevelDatabase.h"
+#include "game/meta/LevelDatabase.h"
 #include "game/meta/LevelPlayer.h"
+#include "game/meta/MetaHooks.h"
 #include "game/meta/PlayerData.h"
 #include "game/sdk/AnalyticsManager.h"
 #include "game/sdk/Analytic.h"
@@ -43,17 +43,7 @@ std::string Lower(std::string text) {
 
 void GameManager::ResetStatics() {
     instance = Ref<GameManager>();
-    tester = false;
-    EV_GO_LOBBY_DONE.Clear();
-    EV_PLAY_GAME.Clear();
-    EV_ADD_BOOSTER.Clear();
-    EV_BUY_STARTER_PACK.Clear();
-}
-
-void GameManager::Raise(Event<>& event, const char* name) {
-    Trace::Emit(std::string("event ") + name);
-    event.Invoke();
-    if (&event == &EV_GO_LOBBY_DONE) Milestones::Reach("lobby");
+    FlowEvents::ResetStatics();
 }
 
 void GameManager::setTester(bool value) {
@@ -106,6 +96,7 @@ void GameManager::Awake() {
         return;
     }
     instance = this;
+    InstallHooks();
     DontDestroyOnLoad(gameObject());
     GlobalEventManager::Instance()->GoldChanged.Add(std::function<void(std::int64_t)>([](std::int64_t delta) {
         Trace::Emit("gold " + std::to_string(delta) + " " + std::to_string(PlayerData::Instance()->gold()));
@@ -116,6 +107,21 @@ void GameManager::Awake() {
         splash->LoadingStartGame(100, [] {}, [] {});
     }
     SetState(GameState::Lobby);
+}
+
+// The layers below reach the game manager through these; each reads the live instance at call time.
+void GameManager::InstallHooks() {
+    soundManagerHook = [] {
+        GameManager* gm = Instance();
+        return gm ? gm->soundManager.get() : nullptr;
+    };
+    MetaHooks::boosterController = [] {
+        GameManager* gm = Instance();
+        return gm ? gm->boosterController.get() : nullptr;
+    };
+    MetaHooks::openPopupShop = [](EItem item) {
+        if (GameManager* gm = Instance()) gm->OpenPopupShop(item);
+    };
 }
 
 void GameManager::Start() { Time::targetFrameRate = 60; }
@@ -170,7 +176,7 @@ void GameManager::LoadSceneHome(Callback done) {
     scenes->LoadHome([this, done] {
         if (GamePlayManager* gameplay = GamePlayManager::Instance())
             if (UIGamePlayManager* ui = gameplay->uIGamePlayManager.get()) ui->LoadData();
-        if (TutorialController* tutorial = TutorialController::Instance()) tutorial->Init();
+        if (FlowHooks::tutorialInit) FlowHooks::tutorialInit();
         Raise(EV_GO_LOBBY_DONE, "EV_GO_LOBBY_DONE");
         if (done) done();
     });
@@ -244,15 +250,15 @@ void GameManager::WinLevel() {
     // A level can be won before any try was counted (a developer win): never divide by zero.
     const int tries = std::max(1, DataTracking::UserLevel::CurrentTry());
     const float winRate = 1.0f / static_cast<float>(tries);
-    LevelController* level = LevelController::Instance();
-    Analytic::LogEndGameWin(Level(), winRate, "main", level ? level->timePlay : 0);
+    const float timePlay = FlowHooks::levelTimePlay ? FlowHooks::levelTimePlay() : 0;
+    Analytic::LogEndGameWin(Level(), winRate, "main", timePlay);
     DataTracking::OnLevelWin(Level());
     levelPlayer.WinLevel();
 }
 
 void GameManager::LoseLevel() {
-    LevelController* level = LevelController::Instance();
-    Analytic::LogEndGameLose(Level(), "main", level ? level->timePlay : 0);
+    const float timePlay = FlowHooks::levelTimePlay ? FlowHooks::levelTimePlay() : 0;
+    Analytic::LogEndGameLose(Level(), "main", timePlay);
     DataTracking::OnLevelLose(Level());
 }
 

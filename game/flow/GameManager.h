@@ -4,9 +4,10 @@
 // back-to-lobby flows, raises the static flow events and wraps the ad facade.
 #include "game/Common.h"
 #include "game/flow/GameState.h"
+#include "game/foundation/FlowEvents.h"
 #include "game/foundation/SoundManager.h"
 #include "game/meta/DataSystem.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 #include "game/meta/LevelPlayer.h"
 #include "game/sdk/AdManager.h"
 
@@ -23,7 +24,7 @@ namespace Pellow {
 class LevelDatabase;
 }
 
-class GameManager : public Behaviour {
+class GameManager : public Behaviour, public FlowEvents {
 public:
     COMPONENT_TYPE(GameManager)
     using Callback = std::function<void()>;
@@ -31,16 +32,8 @@ public:
 
     static GameManager* Instance() { return instance.get(); }
 
-    // Static flow events.
-    static inline Event<> EV_GO_LOBBY_DONE;
-    static inline Event<> EV_PLAY_GAME;
-    static inline Event<> EV_ADD_BOOSTER;
-    static inline Event<> EV_BUY_STARTER_PACK;
-    // Raises a flow event and writes its trace line.
-    static void Raise(Event<>& event, const char* name);
-
+    // The static flow events, Raise and isTester come from FlowEvents.
     // Tester mode: writes "is_tester" and arms the debug console's trigger.
-    static bool isTester() { return tester; }
     static void setTester(bool value);
     static int LevelCurrent();
     static void SetLevelCurrent(int value);
@@ -98,10 +91,10 @@ protected:
 
 private:
     void SetState(GameState state);
+    void InstallHooks();
     Routine Loading();
     void InitializeServices();
     void OpenNotice(const std::string& message, Callback confirm);
 
     static inline Ref<GameManager> instance;
-    static inline bool tester = false;
 };

@@ -3,7 +3,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/foundation/AddressableService.h"
-#include "game/merge/MergeWeaponManager.h"
+#include "game/flow/FlowHooks.h"
 
 #include <exception>
 
@@ -28,7 +28,7 @@ void Fail(TaskSource<void>& result, const char* what, std::exception_ptr error) 
 } // namespace
 
 void SceneController::SetMergeSceneActive(bool active) {
-    if (MergeWeaponManager* merge = MergeWeaponManager::Instance()) merge->gameObject()->SetActive(active);
+    if (FlowHooks::setMergeSceneActive) FlowHooks::setMergeSceneActive(active);
 }
 
 Task<void> SceneController::LoadHome(std::function<void()> done) {

@@ -1,21 +1,20 @@
 #include "game/flow/UIGamePlayManager.h"
 
+#include "game/flow/FlowHooks.h"
+
 #include "game/flow/GameManager.h"
-#include "game/ui/ChoseWeaponBoss.h"
-#include "game/ui/DefeatedBossNoti.h"
-#include "game/ui/NewItemMergeUI.h"
-#include "game/ui/UINotice.h"
-#include "game/ui/UIPopupCheat.h"
-#include "game/ui/UIPopupGiveUp.h"
-#include "game/ui/UIPopupLose.h"
-#include "game/ui/UIPopupMoreHeart.h"
-#include "game/ui/UIPopupRate.h"
-#include "game/ui/UIPopupRevive.h"
-#include "game/ui/UIPopupSetting.h"
-#include "game/ui/UIPopupShopInGame.h"
-#include "game/ui/UIPopupWin.h"
-#include "game/ui/UIShowReward.h"
-#include "game/meta/UIPopupMiniBooster.h"
+#include "game/flow/UINotice.h"
+#include "game/flow/UIPopupCheat.h"
+#include "game/flow/UIPopupGiveUp.h"
+#include "game/flow/UIPopupLose.h"
+#include "game/flow/UIPopupMoreHeart.h"
+#include "game/flow/UIPopupRate.h"
+#include "game/flow/UIPopupRevive.h"
+#include "game/flow/UIPopupSetting.h"
+#include "game/flow/UIPopupShopInGame.h"
+#include "game/flow/UIPopupWin.h"
+#include "game/flow/UIShowReward.h"
+#include "game/flow/UIPopupMiniBooster.h"
 
 REGISTER_COMPONENT(UIGamePlayManager);
 
@@ -67,19 +66,19 @@ void UIGamePlayManager::OpenNoti(const std::string& content) {
 }
 
 void UIGamePlayManager::OpenNewWeapon(Sprite* icon) {
-    if (NewItemMergeUI* panel = newItemMergeUI.get()) panel->Open(icon);
+    if (NewItemPanel* panel = newItemMergeUI.get()) panel->Open(icon);
 }
 
 void UIGamePlayManager::OpenChoseWeaponBoss(Sprite* weapon1, Sprite* weapon2) {
-    if (ChoseWeaponBoss* panel = choseWeaponBoss.get()) panel->Open(weapon1, weapon2);
+    if (BossChoicePanel* panel = choseWeaponBoss.get()) panel->Open(weapon1, weapon2);
 }
 
 void UIGamePlayManager::OpenDefeatedBossNoti() {
-    if (DefeatedBossNoti* panel = defeatedBossNoti.get()) panel->Open();
+    if (BossDefeatedPanel* panel = defeatedBossNoti.get()) panel->Open();
 }
 
 void UIGamePlayManager::CloseDefeatedBossNoti() {
-    if (DefeatedBossNoti* panel = defeatedBossNoti.get()) panel->Close();
+    if (BossDefeatedPanel* panel = defeatedBossNoti.get()) panel->Close();
 }
 
 Task<UIPopupSetting*> UIGamePlayManager::OpenUIPopupSetting() {

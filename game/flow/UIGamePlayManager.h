@@ -2,9 +2,9 @@
 // The gameplay scene's screen manager: opens the in-game popups by key, shows the short notice line,
 // shows or hides all of its screens at once, and owns the in-level HUD and settings button.
 #include "game/Common.h"
-#include "game/flow/ETypeArea.h"
-#include "game/flow/UIBaseManager.h"
-#include "game/meta/Item.h"
+#include "game/foundation/ETypeArea.h"
+#include "game/foundation/UIBaseManager.h"
+#include "game/foundation/Item.h"
 
 #include <functional>
 #include <string>
@@ -22,9 +22,9 @@ class UIPopupGiveUp;
 class UIPopupMoreHeart;
 class UIPopupRate;
 class UIPopupCheat;
-class NewItemMergeUI;
-class ChoseWeaponBoss;
-class DefeatedBossNoti;
+class NewItemPanel;
+class BossChoicePanel;
+class BossDefeatedPanel;
 enum class ETypeLoseRevive : int;
 
 // Popup keys.
@@ -58,9 +58,9 @@ public:
     Ref<Text> notiTxt;
     Ref<CanvasGroup> notiGroup;
     Ref<Button> settingBtn; // the in-level settings button
-    Ref<NewItemMergeUI> newItemMergeUI;
-    Ref<ChoseWeaponBoss> choseWeaponBoss;
-    Ref<DefeatedBossNoti> defeatedBossNoti;
+    Ref<NewItemPanel> newItemMergeUI;
+    Ref<BossChoicePanel> choseWeaponBoss;
+    Ref<BossDefeatedPanel> defeatedBossNoti;
     Ref<GameObject> ingame; // the in-level HUD
     Sequence notiSeq;       // the running notice animation
 

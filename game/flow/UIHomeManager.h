@@ -2,9 +2,9 @@
 // The lobby's screen manager. For now it carries the openers the game flow calls; the home screen
 // itself (tabs, shop, hearts) comes with the lobby screens.
 #include "game/Common.h"
-#include "game/flow/ETypeArea.h"
-#include "game/flow/UIBaseManager.h"
-#include "game/meta/Item.h"
+#include "game/foundation/ETypeArea.h"
+#include "game/foundation/UIBaseManager.h"
+#include "game/foundation/Item.h"
 
 #include <functional>
 #include <string>

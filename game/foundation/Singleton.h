@@ -3,7 +3,7 @@
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "game/Common.h"
-#include "game/meta/ManagerData.h"
+#include "game/foundation/ManagerData.h"
 
 #include <cxxabi.h>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "game/foundation/SoundButton.h"
 
-#include "game/flow/GameManager.h"
+#include "game/foundation/FlowEvents.h"
+#include "game/foundation/SoundManager.h"
 
 REGISTER_COMPONENT(SoundButton);
 
@@ -24,6 +25,5 @@ void SoundButton::Detach() {
 }
 
 void SoundButton::PlayClick() {
-    GameManager* gm = GameManager::Instance();
-    if (gm && gm->soundManager) gm->soundManager->PlaySoundButton();
+    if (Manager::SoundManager* sound = FlowEvents::GameSoundManager()) sound->PlaySoundButton();
 }

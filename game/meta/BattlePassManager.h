@@ -3,8 +3,8 @@
 // The manager saves the record after every change.
 #include "game/Common.h"
 #include "game/foundation/Singleton.h"
-#include "game/meta/ManagerData.h"
-#include "game/meta/Resources.h"
+#include "game/foundation/ManagerData.h"
+#include "game/sdk/Resources.h"
 
 #include <functional>
 #include <string>

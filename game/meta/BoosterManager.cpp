@@ -1,9 +1,10 @@
 #include "game/meta/BoosterManager.h"
 
 #include "engine/core/Log.h"
-#include "game/flow/GameManager.h"
+#include "game/foundation/FlowEvents.h"
+#include "game/meta/MetaHooks.h"
 #include "game/foundation/HelperTool.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/meta/PlayerData.h"
 #include "game/sdk/GameConfigManager.h"
 
@@ -97,19 +98,17 @@ void BoosterManager::AddInitialBoosters(int quantity) {
 }
 
 BoosterManager* BoosterManager::FromGameManager() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->boosterController.get() : nullptr;
+    return MetaHooks::boosterController ? MetaHooks::boosterController() : nullptr;
 }
 
 void BoosterManager::OpenShop(EItem item) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) {
+    if (!MetaHooks::openPopupShop) {
         Log::Warning("[BoosterManager] no shop to open for " + EnumToString(item));
         return;
     }
-    gm->OpenPopupShop(item);
+    MetaHooks::openPopupShop(item);
 }
 
 void BoosterManager::LogData() const {
-    if (GameManager::isTester()) Log::Warning(HelperTool::ObjectToJson(config));
+    if (FlowEvents::isTester()) Log::Warning(HelperTool::ObjectToJson(config));
 }

@@ -2,7 +2,7 @@
 // The booster rules read from remote configuration: from which level each booster is open and what
 // each costs, plus the once-only booster gift.
 #include "game/Common.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 
 #include <string>
 

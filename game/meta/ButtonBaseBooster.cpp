@@ -1,6 +1,6 @@
 #include "game/meta/ButtonBaseBooster.h"
 
-#include "game/flow/GameManager.h"
+#include "game/foundation/FlowEvents.h"
 #include "game/meta/BoosterManager.h"
 #include "game/meta/PlayerData.h"
 
@@ -39,7 +39,7 @@ void ButtonBaseBooster::InitBooster() {
     }
     if (!checkInit) {
         checkInit = true;
-        GameManager::EV_ADD_BOOSTER.Add(this, &ButtonBaseBooster::UpdateUI);
+        FlowEvents::EV_ADD_BOOSTER.Add(this, &ButtonBaseBooster::UpdateUI);
         if (Button* b = boosterButton.get()) {
             boundButton = b;
             clickToken = b->onClick.AddListener([this] { UseBooster(); });
@@ -61,7 +61,7 @@ void ButtonBaseBooster::UpdateUI() {
 
 void ButtonBaseBooster::Release() {
     if (!checkInit) return;
-    GameManager::EV_ADD_BOOSTER.Remove(this, &ButtonBaseBooster::UpdateUI);
+    FlowEvents::EV_ADD_BOOSTER.Remove(this, &ButtonBaseBooster::UpdateUI);
     if (Button* b = boundButton.get()) b->onClick.RemoveListener(clickToken);
     boundButton = nullptr;
     clickToken = 0;

@@ -2,7 +2,7 @@
 // A booster button of the in-game bottom bar: count, add mark and lock, refreshed on every booster
 // change.
 #include "game/Common.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 
 class ButtonBaseBooster : public Behaviour {
 public:

@@ -2,7 +2,7 @@
 // Per-item display records: name, description and icon of each item type.
 #include "engine/render/Texture.h"
 #include "game/Common.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 
 #include <string>
 #include <vector>

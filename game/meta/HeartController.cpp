@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/foundation/HelperTool.h"
 #include "game/foundation/TimerSystem.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/meta/PlayerData.h"
 
 REGISTER_COMPONENT(HeartController);

@@ -2,7 +2,7 @@
 
 #include "game/foundation/HelperTool.h"
 #include "game/meta/HeartController.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 
 #include <algorithm>
 

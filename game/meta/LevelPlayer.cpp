@@ -1,7 +1,7 @@
 #include "game/meta/LevelPlayer.h"
 
-#include "game/flow/GameManager.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/FlowEvents.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/GameConfigManager.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void LevelPlayer::LoadData() {
     currentLevelLoop = KestroPlayerPrefs::GetInt(PREF_SAVE_LEVEL_PLAYER_LOOP, 1);
     if (currentLevel < GameConfigManager::CONFIG_END_LEVEL_LOOP)
         currentLevelLoop = currentLevel;
-    else if (GameManager::isTester())
+    else if (FlowEvents::isTester())
         RecomputeLoop();
     SaveData();
 }
@@ -63,6 +63,6 @@ void LevelPlayer::WinLevel() {
 
 void LevelPlayer::SetLevel(int level) {
     currentLevel = std::max(1, level);
-    if (GameManager::isTester()) RecomputeLoop();
+    if (FlowEvents::isTester()) RecomputeLoop();
     SaveData();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Reward packages: one grant (an item type and a count) and ordered lists of them.
 #include "game/Common.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 
 #include <memory>
 #include <string>

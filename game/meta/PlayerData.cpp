@@ -1,8 +1,8 @@
 #include "game/meta/PlayerData.h"
 
-#include "game/flow/GameManager.h"
+#include "game/foundation/FlowEvents.h"
 #include "game/foundation/GlobalEventManager.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/Analytic.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ Item& PlayerData::GetItem(EItem type) {
 
 void PlayerData::RaiseChanged(EItem type, std::int64_t goldDelta) {
     if (IsBooster(type))
-        GameManager::EV_ADD_BOOSTER.Invoke();
+        FlowEvents::EV_ADD_BOOSTER.Invoke();
     else if (type == EItem::GOLD)
         GlobalEventManager::Instance()->OnGoldChanged(goldDelta);
 }

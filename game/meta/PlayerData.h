@@ -3,7 +3,7 @@
 // saved to the enciphered store after every change.
 #include "game/Common.h"
 #include "game/foundation/Singleton.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 
 #include <cstdint>
 #include <map>

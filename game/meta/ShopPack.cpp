@@ -1,11 +1,11 @@
 #include "game/meta/ShopPack.h"
 
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/flow/GameManager.h"
+#include "game/foundation/FlowEvents.h"
 #include "game/foundation/DebugCustom.h"
 #include "game/foundation/HelperTool.h"
 #include "game/meta/DataSystem.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/IAPController.h"
 #include "game/sdk/KestroSDKManager.h"
 
@@ -311,7 +311,7 @@ bool StarterPackController::IsBoughtPack() {
 void StarterPackController::SetBoughtPack(bool isbought) {
     PlayerPrefs::SetInt(KEY, isbought ? 1 : 0);
     PlayerPrefs::Save(); // a paid one-time grant: never lost to a kill
-    if (isbought) GameManager::EV_BUY_STARTER_PACK.Invoke();
+    if (isbought) FlowEvents::EV_BUY_STARTER_PACK.Invoke();
 }
 
 // ---- InfoPackCoinFree

@@ -150,7 +150,7 @@ class StarterPackController {
 public:
     static constexpr const char* KEY = "is_buy_starter_pack";
     static bool IsBoughtPack();
-    // Saved at once; true raises GameManager::EV_BUY_STARTER_PACK.
+    // Saved at once; true raises FlowEvents::EV_BUY_STARTER_PACK.
     static void SetBoughtPack(bool isbought);
 };
 

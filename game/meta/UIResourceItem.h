@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/Common.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 #include "game/meta/Package.h"
 
 #include <optional>

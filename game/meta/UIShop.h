@@ -4,9 +4,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/Common.h"
-#include "game/flow/ETypeArea.h"
+#include "game/foundation/ETypeArea.h"
 #include "game/meta/DataConfigShop.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 #include "game/meta/ShopPack.h"
 
 #include <map>

@@ -3,8 +3,8 @@
 // Weeks follow the device's local calendar; "lastWeek" is that calendar's Monday, saved as a date.
 #include "game/Common.h"
 #include "game/foundation/Singleton.h"
-#include "game/meta/ManagerData.h"
-#include "game/meta/Resources.h"
+#include "game/foundation/ManagerData.h"
+#include "game/sdk/Resources.h"
 
 #include <map>
 #include <string>

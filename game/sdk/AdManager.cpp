@@ -1,6 +1,6 @@
 #include "game/sdk/AdManager.h"
 #include "game/foundation/KestroEventManager.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/IAPController.h"
 #include "platform/network/Reachability.h"
 

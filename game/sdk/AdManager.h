@@ -8,7 +8,7 @@
 // shown|refused|finished|rewarded".
 #include "game/Common.h"
 #include "game/sdk/AdRulesController.h"
-#include "game/sdk/IAdProvider.h"
+#include "platform/ads/IAdProvider.h"
 #include "platform/consent/ConsentController.h"
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "game/sdk/AdRulesController.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <cmath>

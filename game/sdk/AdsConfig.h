@@ -1,7 +1,7 @@
 #pragma once
 // The ad rules' numbers (catalogue key "AdsConfig"), three of them overridable by remote values.
 #include "game/Common.h"
-#include "game/sdk/IAdProvider.h"
+#include "platform/ads/IAdProvider.h"
 #include <string>
 #include <vector>
 

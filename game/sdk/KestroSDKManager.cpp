@@ -2,9 +2,9 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/foundation/KestroEventManager.h"
-#include "game/meta/InventoryManager.h"
-#include "game/meta/KestroPlayerPrefs.h"
-#include "game/meta/RemoteConfigCacheController.h"
+#include "game/sdk/InventoryManager.h"
+#include "game/foundation/KestroPlayerPrefs.h"
+#include "game/sdk/RemoteConfigCacheController.h"
 #include "game/sdk/AdManager.h"
 #include "game/sdk/Analytic.h"
 #include "game/sdk/AppsFlyerManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A store product as the game sells it: store id, kind, display price and the items it grants.
 #include "game/Common.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 #include "platform/store/Store.h"
 
 #include <string>

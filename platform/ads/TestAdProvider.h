@@ -3,7 +3,7 @@
 // show call, after N frames, or when told), whether the reward comes before or after the finish, a
 // failed show, a throwing show. Every call is recorded.
 #include "engine/Engine.h"
-#include "game/sdk/IAdProvider.h"
+#include "platform/ads/IAdProvider.h"
 #include <string>
 #include <vector>
 

@@ -1,11 +1,11 @@
 // The coin holder (counting to a new balance, its subscription, the plus button) and the in-game top bar.
-#include "game/ui/CoinHolder.h"
+#include "game/flow/CoinHolder.h"
 #include "engine/ui/UiTestSupport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/meta/PlayerData.h"
-#include "game/ui/ClickBinding.h"
-#include "game/ui/UITopInGame.h"
+#include "game/flow/ClickBinding.h"
+#include "game/flow/UITopInGame.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "game/flow/SceneController.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/merge/MergeWeaponManager.h"
-#include "game/ui/UINotice.h"
+#include "game/flow/UINotice.h"
 #include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
 #include "engine/prefs/PlayerPrefs.h"

@@ -1,7 +1,7 @@
 // The in-game screen manager's notice popup (the real template), its notice line and its screens switch.
 #include "engine/ui/UiTestSupport.h"
 #include "game/flow/UIGamePlayManager.h"
-#include "game/ui/UINotice.h"
+#include "game/flow/UINotice.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Popups opened by key: cached and uncached loads, the two canvases, closing with and without
 // KeepInScene, the close button, and templates of the wrong class.
 #include "engine/ui/UiTestSupport.h"
-#include "game/flow/UIBaseManager.h"
+#include "game/foundation/UIBaseManager.h"
 #include "game/foundation/AddressableService.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Toasts: their life under the manager and its list; the countdown text's formats.
 #include "engine/ui/UiTestSupport.h"
 #include "game/flow/ToastManager.h"
-#include "game/ui/CountdownText.h"
+#include "game/flow/CountdownText.h"
 
 #include <gtest/gtest.h>
 

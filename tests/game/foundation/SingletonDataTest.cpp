@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 #include "game/foundation/Singleton.h"
-#include "game/meta/Item.h"
+#include "game/foundation/Item.h"
 
 #include <fstream>
 

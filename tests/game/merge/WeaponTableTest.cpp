@@ -3,7 +3,7 @@
 #include "WeaponContent.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/meta/RemoteTables.h"
+#include "game/sdk/RemoteTables.h"
 
 #include <filesystem>
 

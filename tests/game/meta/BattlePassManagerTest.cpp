@@ -2,7 +2,7 @@
 #include "game/meta/BattlePassManager.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
-#include "game/meta/InventoryManager.h"
+#include "game/sdk/InventoryManager.h"
 
 #include <fstream>
 

@@ -2,7 +2,7 @@
 #include "game/meta/BoosterManager.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/FireBaseRemoteConfig.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "game/foundation/HelperTool.h"
 #include "game/foundation/TimerSystem.h"
-#include "game/meta/ButtonHeartHandle.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/flow/ButtonHeartHandle.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/meta/PlayerData.h"
 
 #include <cstdlib>

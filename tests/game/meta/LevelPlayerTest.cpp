@@ -3,7 +3,7 @@
 #include "game/meta/LevelPlayer.h"
 #include "EngineFixture.h"
 #include "game/flow/GameManager.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/GameConfigManager.h"
 
 #include <algorithm>

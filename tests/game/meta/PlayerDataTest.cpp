@@ -5,7 +5,7 @@
 #include "engine/prefs/SecurePrefs.h"
 #include "game/flow/GameManager.h"
 #include "game/foundation/GlobalEventManager.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/Analytic.h"
 #include "game/sdk/FirebaseManager.h"
 #include "platform/analytics/AnalyticsService.h"

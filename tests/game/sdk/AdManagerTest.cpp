@@ -6,7 +6,7 @@
 #include "engine/core/Trace.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/foundation/KestroEventManager.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/AdManager.h"
 #include "game/sdk/IAPController.h"
 #include "platform/ads/TestAdProvider.h"

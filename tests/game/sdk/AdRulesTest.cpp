@@ -3,7 +3,7 @@
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/meta/KestroPlayerPrefs.h"
+#include "game/foundation/KestroPlayerPrefs.h"
 #include "game/sdk/AdRulesController.h"
 #include "game/sdk/FireBaseRemoteConfig.h"
 #include "platform/analytics/AnalyticsService.h"

@@ -1,0 +1,7 @@
+#include "game/combat/LevelController.h"
+
+REGISTER_COMPONENT(LevelController);
+
+namespace {
+StaticReset resetLevelController([] { LevelController::ResetStatics(); });
+}

@@ -1,0 +1,11 @@
+#include "game/flow/FlowHooks.h"
+
+namespace {
+StaticReset resetFlowHooks([] { FlowHooks::ResetStatics(); });
+}
+
+void FlowHooks::ResetStatics() {
+    levelTimePlay = nullptr;
+    tutorialInit = nullptr;
+    setMergeSceneActive = nullptr;
+}

@@ -1,0 +1,55 @@
+#include "game/flow/UITopInGame.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/UIGamePlayManager.h"
+
+#include <fmt/format.h>
+
+REGISTER_COMPONENT(UITopInGame);
+INVOKABLE(UITopInGame, ClickCheat);
+INVOKABLE(UITopInGame, ClickButtonSetting);
+
+
+namespace {
+int LevelOf() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->Level() : 1;
+}
+} // namespace
+
+void UITopInGame::Visit(Archive& a) {
+    a("btnSetting", btnSetting);
+    a("iconHard", iconHard);
+    a("txtLevel", txtLevel);
+    a("btnCheat", btnCheat);
+}
+
+void UITopInGame::OnEnable() {
+    Unbind();
+    if (Button* b = btnSetting.get()) {
+        boundSetting = b;
+        settingToken = b->onClick.AddListener([this] { ClickButtonSetting(); });
+    }
+}
+
+void UITopInGame::Unbind() {
+    if (Button* b = boundSetting.get()) b->onClick.RemoveListener(settingToken);
+    boundSetting = nullptr;
+    settingToken = 0;
+    isInit = false;
+}
+
+void UITopInGame::LoadData() {
+    if (Text* t = txtLevel.get()) t->SetText(fmt::format("Level {0}", LevelOf()));
+    if (GameObject* icon = iconHard.get()) icon->SetActive(true); // every level counts as hard
+    isInit = true;
+    if (GameObject* cheat = btnCheat.get()) cheat->SetActive(GameManager::isTester());
+}
+
+void UITopInGame::ClickButtonSetting() {
+    if (UIGamePlayManager* ui = UIGamePlayManager::Instance()) ui->OpenUIPopupSetting();
+}
+
+void UITopInGame::ClickCheat() {
+    if (UIGamePlayManager* ui = UIGamePlayManager::Instance()) ui->OpenPopupCheat();
+}

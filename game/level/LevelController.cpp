@@ -1,7 +1,0 @@
-#include "game/level/LevelController.h"
-
-REGISTER_COMPONENT(LevelController);
-
-namespace {
-StaticReset resetLevelController([] { LevelController::ResetStatics(); });
-}
