@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace engine;
+
 namespace {
 
 using Keys = std::vector<std::string>;

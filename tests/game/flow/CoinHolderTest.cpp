@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace engine;
+
 namespace {
 
 class CoinHolderTest : public uitest::UiTest {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace engine;
+
 namespace {
 
 class FlowTestPopup : public UIBase {

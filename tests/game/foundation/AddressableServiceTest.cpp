@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+using namespace engine;
+
 namespace {
 
 class FoundPanel : public Behaviour {

@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 #include "game/foundation/DebugCustom.h"
 
+using namespace engine;
+
 namespace {
 
 class DebugCustomTest : public EngineTest {};

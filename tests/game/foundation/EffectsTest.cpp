@@ -12,6 +12,8 @@
 
 #include <string>
 
+using namespace engine;
+
 namespace {
 
 class EffectsTest : public EngineTest {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace engine;
+
 namespace {
 
 enum class Area { coin = 0, booster = 1, heart = 2, legacy = 3, unnamed_gap = 9 };

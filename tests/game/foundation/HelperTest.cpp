@@ -8,6 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+using namespace engine;
+
 namespace {
 
 using uitest::UiTest;

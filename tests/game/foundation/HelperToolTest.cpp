@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace engine;
+
 namespace {
 
 enum class Reward { Gold = 0, Heart = 1, Booster = 4 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+using namespace engine;
+
 using namespace Kestro::SDK;
 using Bus = KestroEventManager;
 using Calls = std::vector<std::string>;

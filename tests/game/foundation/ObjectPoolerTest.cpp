@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace engine;
+
 namespace {
 
 class PoolProbe : public Behaviour, public IPoolable {

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+using namespace engine;
+
 namespace {
 
 struct CounterData : ManagerData {

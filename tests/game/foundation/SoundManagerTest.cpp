@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace engine;
+
 namespace {
 
 using Manager::SoundManager;

@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+using namespace engine;
+
 namespace {
 
 std::string ReadText(const std::filesystem::path& p) {

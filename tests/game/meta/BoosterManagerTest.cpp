@@ -7,6 +7,8 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"
 
+using namespace engine;
+
 using Kestro::SDK::FireBaseRemoteConfig;
 using Json = nlohmann::ordered_json;
 

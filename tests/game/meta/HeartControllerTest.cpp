@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+using namespace engine;
+
 namespace {
 
 constexpr std::int64_t kMinute = 60;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace engine;
+
 namespace {
 
 using Types = std::vector<std::pair<EItem, int>>;

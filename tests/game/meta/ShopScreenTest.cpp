@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+using namespace engine;
+
 namespace {
 
 using Kestro::SDK::KestroEventManager;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using namespace engine;
+
 using namespace Kestro::Monetization::Ads;
 using Kestro::Monetization::Controllers::AdRulesController;
 using platform::TestAdProvider;

@@ -14,6 +14,8 @@
 #include <vector>
 #include <string>
 
+using namespace engine;
+
 using Kestro::Monetization::AdsDatabase::AdsConfig;
 using Kestro::Monetization::Controllers::AdRulesController;
 

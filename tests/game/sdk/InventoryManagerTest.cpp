@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+using namespace engine;
+
 namespace {
 
 std::string ReadText(const std::filesystem::path& p) {

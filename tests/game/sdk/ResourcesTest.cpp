@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+using namespace engine;
+
 namespace {
 
 using platform::Localization;
