@@ -28,10 +28,7 @@ void ButtonHeartHandle::Visit(Archive& a) {
 }
 
 void ButtonHeartHandle::OnFollow() {
-    if (Button* b = heartButton.get()) {
-        boundButton = b;
-        clickToken = b->onClick.AddListener([this] { ClickHeart(); });
-    }
+    click.Bind(heartButton, &Button::onClick, [this] { ClickHeart(); });
 }
 
 void ButtonHeartHandle::ClickHeart() {
@@ -44,7 +41,5 @@ void ButtonHeartHandle::ClickHeart() {
 }
 
 void ButtonHeartHandle::OnRelease() {
-    if (Button* b = boundButton.get()) b->onClick.RemoveListener(clickToken);
-    boundButton = nullptr;
-    clickToken = 0;
+    click.Reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The hearts counter button: the hearts view, and a click that opens the shop or the more-hearts popup.
+#include "game/foundation/ListenerBinding.h"
 #include "game/meta/HeartView.h"
 
 class ButtonHeartHandle : public HeartView {
@@ -18,6 +19,5 @@ protected:
     void OnRelease() override;
 
 private:
-    Ref<Button> boundButton;
-    EventToken clickToken = 0;
+    ListenerBinding click;
 };

@@ -3,11 +3,7 @@
 REGISTER_COMPONENT(ClickBinding);
 
 void ClickBinding::OnEnable() {
-    Unbind();
-    Button* button = GetComponent<Button>();
-    if (!button) return;
-    bound = button;
-    token = button->onClick.AddListener([this] { Call(); });
+    click.Bind(GetComponent<Button>(), &Button::onClick, [this] { Call(); });
 }
 
 void ClickBinding::Call() {
@@ -15,10 +11,4 @@ void ClickBinding::Call() {
     if (!b) return;
     if (!BehaviourMethods::Invoke(b, method))
         Log::Error("ClickBinding: \"" + method + "\" is not a method of " + b->TypeName());
-}
-
-void ClickBinding::Unbind() {
-    if (Button* b = bound.get()) b->onClick.RemoveListener(token);
-    bound = nullptr;
-    token = 0;
 }

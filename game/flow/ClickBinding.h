@@ -2,6 +2,7 @@
 // A click handler set in a document: a click on the button of this object calls `method` (registered
 // with INVOKABLE) on `target`.
 #include "game/Common.h"
+#include "game/foundation/ListenerBinding.h"
 
 #include <string>
 
@@ -19,12 +20,10 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override { Unbind(); }
-    void OnDestroy() override { Unbind(); }
+    void OnDisable() override { click.Reset(); }
+    void OnDestroy() override { click.Reset(); }
 
 private:
     void Call();
-    void Unbind();
-    Ref<Button> bound;
-    EventToken token = 0;
+    ListenerBinding click;
 };

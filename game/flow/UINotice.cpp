@@ -19,52 +19,37 @@ void UINotice::ShowMessage(const std::string& title, const std::string& message,
     if (Button* b = btnCancel.get()) b->gameObject()->SetActive(hasCancel);
 }
 
-// The action is taken out before it runs, so a second click (or a click from inside it) finds none.
+// A second click, or a click from inside the action, finds none.
 void UINotice::ClickConfirm() {
-    Action action = std::move(Confirm);
-    Confirm = nullptr;
-    if (action) action();
+    Confirm.Run();
     Hide();
 }
 
 void UINotice::ClickCancel() {
-    Action action = std::move(Cancel);
-    Cancel = nullptr;
-    if (action) action();
+    Cancel.Run();
     Hide();
 }
 
 void UINotice::OnEnable() {
     UIBase::OnEnable();
-    Unbind();
-    if (Button* b = btnConfirm.get()) {
-        boundConfirm = b;
-        confirmToken = b->onClick.AddListener([this] { ClickConfirm(); });
-    }
-    if (Button* b = btnCancel.get()) {
-        boundCancel = b;
-        cancelToken = b->onClick.AddListener([this] { ClickCancel(); });
-    }
+    confirmClick.Bind(btnConfirm, &Button::onClick, [this] { ClickConfirm(); });
+    cancelClick.Bind(btnCancel, &Button::onClick, [this] { ClickCancel(); });
 }
 
 void UINotice::OnDisable() {
-    Confirm = nullptr;
-    Cancel = nullptr;
     Unbind();
     UIBase::OnDisable();
 }
 
 void UINotice::OnDestroy() {
-    Confirm = nullptr;
-    Cancel = nullptr;
     Unbind();
     UIBase::OnDestroy();
 }
 
+// The actions are forgotten with the buttons.
 void UINotice::Unbind() {
-    if (Button* b = boundConfirm.get()) b->onClick.RemoveListener(confirmToken);
-    if (Button* b = boundCancel.get()) b->onClick.RemoveListener(cancelToken);
-    boundConfirm = nullptr;
-    boundCancel = nullptr;
-    confirmToken = cancelToken = 0;
+    Confirm.Reset();
+    Cancel.Reset();
+    confirmClick.Reset();
+    cancelClick.Reset();
 }

@@ -2,6 +2,8 @@
 // A modal notice: title, message, a confirm button and an optional cancel button. Each action runs at
 // most once.
 #include "game/Common.h"
+#include "game/foundation/ListenerBinding.h"
+#include "game/foundation/OnceCallback.h"
 #include "game/foundation/UIBase.h"
 
 #include <functional>
@@ -16,8 +18,8 @@ public:
     Ref<Text> txtMessage;
     Ref<Button> btnCancel;
     Ref<Button> btnConfirm;
-    Action Confirm;
-    Action Cancel;
+    OnceCallback Confirm;
+    OnceCallback Cancel;
 
     // The cancel button shows exactly when `No` is given.
     void ShowMessage(const std::string& title, const std::string& message, Action Yes, Action No);
@@ -33,8 +35,6 @@ protected:
 
 private:
     void Unbind();
-    EventToken confirmToken = 0;
-    EventToken cancelToken = 0;
-    Ref<Button> boundConfirm;
-    Ref<Button> boundCancel;
+    ListenerBinding confirmClick;
+    ListenerBinding cancelClick;
 };

@@ -6,14 +6,6 @@
 
 REGISTER_COMPONENT(UIPopupLoading);
 
-namespace {
-void Run(UIPopupLoading::Callback& callback) {
-    UIPopupLoading::Callback taken = std::move(callback);
-    callback = nullptr;
-    if (taken) taken();
-}
-} // namespace
-
 void UIPopupLoading::Visit(Archive& a) {
     a("loadingIcon", loadingIcon);
     a("txtProgress", txtProgress);
@@ -81,7 +73,7 @@ void UIPopupLoading::Loading(float duration, Callback onDone, Callback onLoadIco
     gameObject()->SetActive(true);
     onLoadingDone = std::move(onDone);
     ShowProgress(0);
-    loadingTweener = Bar(0, sizeIconMax, duration).OnComplete([this] { Run(onLoadingDone); });
+    loadingTweener = Bar(0, sizeIconMax, duration).OnComplete([this] { onLoadingDone.Run(); });
     if (Transform* icon = iconScale.get()) {
         icon->SetLocalScale(Vector3::zero);
         Tweens::Scale(icon, Vector3::one, animDuration)
@@ -102,11 +94,11 @@ void UIPopupLoading::HideLoading(Callback onQuickFinish, Callback onFinalHide) {
     loadingTweener = Bar(from, sizeIconMax, 0.2f).OnComplete([this, onQuickFinish] {
         if (isHiding) return;
         isHiding = true;
-        Run(onLoadingDone);
+        onLoadingDone.Run();
         if (onQuickFinish) onQuickFinish();
         auto open = [this] {
             MoveCutout(0, 1, [this] {
-                Run(onHideDone);
+                onHideDone.Run();
                 StopTweens();
                 gameObject()->SetActive(false);
             });

@@ -3,6 +3,7 @@
 // "Loading {0}%" bar runs for at most a given time, then the bar fills, the icon pops out and the
 // cut-out opens again.
 #include "game/Common.h"
+#include "game/foundation/OnceCallback.h"
 
 #include <functional>
 #include <memory>
@@ -21,8 +22,8 @@ public:
     float sizeIconMax = 100;
     float animDuration = 0.5f;
     float shaderAnimDuration = 0.6f;
-    Callback onLoadingDone;
-    Callback onHideDone;
+    OnceCallback onLoadingDone;
+    OnceCallback onHideDone;
     Tween loadingTweener;
     std::unique_ptr<Material> bgMaterial; // the overlay's own copy of the background's material
     bool isHiding = false; // a hide's fill completed; later hides are ignored until the next Loading

@@ -10,19 +10,13 @@ void UIPopupLoadingLoop::Loading(float TimeLoading, Callback done) {
                   .SetUpdate(true)
                   .SetLink(gameObject(), LinkBehaviour::KillOnDisable)
                   .OnComplete([this] {
-                      RunDone();
+                      Done.Run();
                       gameObject()->SetActive(false);
                   });
 }
 
 void UIPopupLoadingLoop::HideLoadding(Callback hide, Callback /*hideDone*/) {
     if (hide) hide();
-    RunDone();
+    Done.Run();
     gameObject()->SetActive(false);
-}
-
-void UIPopupLoadingLoop::RunDone() {
-    Callback taken = std::move(Done);
-    Done = nullptr;
-    if (taken) taken();
 }

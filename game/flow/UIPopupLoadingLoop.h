@@ -1,6 +1,7 @@
 #pragma once
 // The network-wait overlay: shown for a given time or until hidden, with no progress of its own.
 #include "game/Common.h"
+#include "game/foundation/OnceCallback.h"
 
 #include <functional>
 
@@ -9,7 +10,7 @@ public:
     COMPONENT_TYPE(UIPopupLoadingLoop)
     using Callback = std::function<void()>;
 
-    Callback Done;
+    OnceCallback Done;
 
     // Shown for `TimeLoading` real seconds at most; `done` runs once, at the time-out or the hide.
     void Loading(float TimeLoading, Callback done);
@@ -19,6 +20,5 @@ public:
     void Visit(Archive&) override {}
 
 private:
-    void RunDone();
     Tween timeout;
 };

@@ -7,14 +7,6 @@
 
 REGISTER_COMPONENT(UISplashLoading);
 
-namespace {
-void Run(UISplashLoading::Callback& callback) {
-    UISplashLoading::Callback taken = std::move(callback);
-    callback = nullptr;
-    if (taken) taken();
-}
-} // namespace
-
 void UISplashLoading::Visit(Archive& a) {
     a("LoadingIcon", LoadingIcon);
     a("sizeIcon", sizeIcon);
@@ -57,7 +49,7 @@ void UISplashLoading::LoadingStartGame(float TimeLoading, Callback done, Callbac
         tweener = Fill(sizeIcon, std::max(0.0f, TimeLoading - 3)).OnComplete([this] {
             if (isHide) return;
             isHide = true;
-            Run(Done);
+            Done.Run();
         });
     });
 }
@@ -71,13 +63,13 @@ void UISplashLoading::ForceHideLoading(Callback DoneForce) {
     tweener.Kill();
     if (RectTransform* bar = LoadingIcon.get()) value = bar->rect().width;
     tweener = Fill(sizeIcon, 0.5f).OnComplete([this, DoneForce] {
-        Run(Done);
+        Done.Run();
         if (DoneForce) DoneForce();
     });
 }
 
 void UISplashLoading::Hide() {
-    Done = nullptr;
+    Done.Reset();
     gameObject()->SetActive(false);
     tweener.Kill();
 }

@@ -2,6 +2,7 @@
 // The start-up splash: a bar with a percentage and an animated "Loading" line. Fills slowly while the
 // game starts and quickly once the lobby is ready.
 #include "game/Common.h"
+#include "game/foundation/OnceCallback.h"
 
 #include <functional>
 
@@ -14,7 +15,7 @@ public:
     float sizeIcon = 0;             // the bar's full width
     Ref<Text> txtProgress;          // "{0}%"
     Ref<Text> txtLoading;           // "Loading", "Loading." ...
-    Callback Done;
+    OnceCallback Done;
     Tween tweener;       // the running fill
     bool isHide = false; // finished, or finishing its fill
 

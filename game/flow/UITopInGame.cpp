@@ -26,16 +26,11 @@ void UITopInGame::Visit(Archive& a) {
 
 void UITopInGame::OnEnable() {
     Unbind();
-    if (Button* b = btnSetting.get()) {
-        boundSetting = b;
-        settingToken = b->onClick.AddListener([this] { ClickButtonSetting(); });
-    }
+    settingClick.Bind(btnSetting, &Button::onClick, [this] { ClickButtonSetting(); });
 }
 
 void UITopInGame::Unbind() {
-    if (Button* b = boundSetting.get()) b->onClick.RemoveListener(settingToken);
-    boundSetting = nullptr;
-    settingToken = 0;
+    settingClick.Reset();
     isInit = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The in-level top bar: level title, hard-level icon, settings button and the tester-only cheat button.
 #include "game/Common.h"
+#include "game/foundation/ListenerBinding.h"
 
 class UITopInGame : public Behaviour {
 public:
@@ -25,6 +26,5 @@ protected:
 
 private:
     void Unbind();
-    Ref<Button> boundSetting;
-    EventToken settingToken = 0;
+    ListenerBinding settingClick;
 };

@@ -274,13 +274,8 @@ void KeyedAssets::CompletePending() {
     std::vector<PendingStep> ready, later;
     for (PendingStep& p : k.pending) (p.stamp < now ? ready : later).push_back(std::move(p));
     k.pending = std::move(later);
-    for (PendingStep& p : ready) {
-        try {
-            p.run();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("[KeyedAssets] ") + e.what());
-        }
-    }
+    for (PendingStep& p : ready)
+        RunGuarded("[KeyedAssets] a pending step", p.run);
 }
 
 void KeyedAssets::Clear() {

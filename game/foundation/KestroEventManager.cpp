@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -61,15 +60,8 @@ void Remove(const std::string& key, const Action& callBack) {
 // Calls the list as it stands now; a listener that throws is logged and the rest still run.
 void Invoke(const ListenerList& list, const std::string& key) {
     const ListenerList snapshot = list;
-    for (const Action& callBack : snapshot) {
-        try {
-            callBack();
-        } catch (const std::exception& e) {
-            Log::Error("KestroEventManager: a listener of " + key + " failed: " + e.what());
-        } catch (...) {
-            Log::Error("KestroEventManager: a listener of " + key + " failed");
-        }
-    }
+    for (const Action& callBack : snapshot)
+        RunGuarded("KestroEventManager: a listener of " + key, callBack);
 }
 
 Routine InvokeLater(std::shared_ptr<ListenerList> list, std::string key, float seconds) {

@@ -9,19 +9,18 @@ void SoundButton::OnEnable() {
     if (initCheck) return;
     initCheck = true;
     thisButton = GetComponent<Button>();
-    if (thisButton) clickToken = thisButton->onClick.AddListener([] { PlayClick(); });
+    click.Bind(thisButton, &Button::onClick, [] { PlayClick(); });
     thisToggle = GetComponent<Toggle>();
-    if (thisToggle)
-        toggleToken = thisToggle->onValueChanged.AddListener([](bool on) {
-            if (on) PlayClick();
-        });
+    toggle.Bind(thisToggle, &Toggle::onValueChanged, [](bool on) {
+        if (on) PlayClick();
+    });
 }
 
 void SoundButton::Detach() {
     if (!initCheck) return;
     initCheck = false;
-    if (thisButton) thisButton->onClick.RemoveListener(clickToken);
-    if (thisToggle) thisToggle->onValueChanged.RemoveListener(toggleToken);
+    click.Reset();
+    toggle.Reset();
 }
 
 void SoundButton::PlayClick() {

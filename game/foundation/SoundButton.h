@@ -1,6 +1,7 @@
 #pragma once
 // Plays the button click when the button on its object is pressed, or when the toggle there turns on.
 #include "game/Common.h"
+#include "game/foundation/ListenerBinding.h"
 
 class SoundButton : public Behaviour {
 public:
@@ -18,6 +19,6 @@ protected:
 private:
     static void PlayClick();
     void Detach();
-    EventToken clickToken = 0;
-    EventToken toggleToken = 0;
+    ListenerBinding click;
+    ListenerBinding toggle;
 };

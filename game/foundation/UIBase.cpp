@@ -15,25 +15,15 @@ void UIBase::Hide() {
 }
 
 void UIBase::OnEnable() {
-    UnbindClose();
-    if (!ButtonClose) return;
-    boundClose = ButtonClose;
     // Through the virtual slot, so a popup's own Hide runs.
-    closeToken = ButtonClose->onClick.AddListener([this] { Hide(); });
+    closeClick.Bind(ButtonClose, &Button::onClick, [this] { Hide(); });
 }
 
 void UIBase::OnDisable() {
     StopAllRoutines();
-    UnbindClose();
+    closeClick.Reset();
 }
 
 void UIBase::OnDestroy() {
-    UnbindClose();
-}
-
-// Only this popup's own listener goes: others on the same button (a click sound) stay.
-void UIBase::UnbindClose() {
-    if (Button* b = boundClose.get()) b->onClick.RemoveListener(closeToken);
-    boundClose = nullptr;
-    closeToken = 0;
+    closeClick.Reset();
 }

@@ -2,6 +2,7 @@
 // Base of every popup: a template kept under a popup key, copied under a screen manager's canvas when
 // opened, and closed through Hide (deactivated with KeepInScene, otherwise destroyed).
 #include "game/Common.h"
+#include "game/foundation/ListenerBinding.h"
 
 #include <string>
 
@@ -30,8 +31,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void UnbindClose();
     std::string popupKey;
-    Ref<Button> boundClose;
-    EventToken closeToken = 0;
+    ListenerBinding closeClick; // only this popup's listener: others on the button (a click sound) stay
 };

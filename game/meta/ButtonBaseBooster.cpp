@@ -40,10 +40,7 @@ void ButtonBaseBooster::InitBooster() {
     if (!checkInit) {
         checkInit = true;
         FlowEvents::EV_ADD_BOOSTER.Add(this, &ButtonBaseBooster::UpdateUI);
-        if (Button* b = boosterButton.get()) {
-            boundButton = b;
-            clickToken = b->onClick.AddListener([this] { UseBooster(); });
-        }
+        click.Bind(boosterButton, &Button::onClick, [this] { UseBooster(); });
     }
     UpdateUI();
 }
@@ -62,8 +59,6 @@ void ButtonBaseBooster::UpdateUI() {
 void ButtonBaseBooster::Release() {
     if (!checkInit) return;
     FlowEvents::EV_ADD_BOOSTER.Remove(this, &ButtonBaseBooster::UpdateUI);
-    if (Button* b = boundButton.get()) b->onClick.RemoveListener(clickToken);
-    boundButton = nullptr;
-    clickToken = 0;
+    click.Reset();
     checkInit = false;
 }

@@ -3,6 +3,7 @@
 // change.
 #include "game/Common.h"
 #include "game/foundation/Item.h"
+#include "game/foundation/ListenerBinding.h"
 
 class ButtonBaseBooster : public Behaviour {
 public:
@@ -31,8 +32,7 @@ protected:
 
 private:
     void Release();
-    Ref<Button> boundButton;
-    EventToken clickToken = 0;
+    ListenerBinding click;
 };
 
 class ButtonBooster1 : public ButtonBaseBooster {

@@ -6,7 +6,6 @@
 #include "game/sdk/Analytic.h"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 
 // ---- Inventory
@@ -83,13 +82,10 @@ void PlayerData::RaiseChanged(EItem type, std::int64_t goldDelta) {
 void PlayerData::AddItem(EItem type, std::int64_t quantity, const std::string& placement) {
     if (type == EItem::HEART_INFI) {
         // The hearts controller extends its infinite time; a failure there never stops the grant.
-        try {
-            const std::int64_t minutes = std::clamp<std::int64_t>(quantity, std::numeric_limits<int>::min(),
-                                                                  std::numeric_limits<int>::max());
-            OnAddInfiniteHeart.Invoke(static_cast<int>(minutes));
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("[PlayerData] infinite hearts grant failed: ") + e.what());
-        }
+        const std::int64_t minutes = std::clamp<std::int64_t>(quantity, std::numeric_limits<int>::min(),
+                                                              std::numeric_limits<int>::max());
+        RunGuarded("[PlayerData] infinite hearts grant",
+                   [&] { OnAddInfiniteHeart.Invoke(static_cast<int>(minutes)); });
     }
     inventory.AddItem(type, 0, quantity);
     RaiseChanged(type, quantity);

@@ -1,6 +1,6 @@
 #include "game/sdk/Analytic.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/foundation/DebugCustom.h"
@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -33,17 +32,6 @@ std::string Cut(const std::string& text, std::size_t count) {
     return text;
 }
 
-template <class F> void Guarded(const char* what, F&& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[Analytic] ") + what + " failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string("[Analytic] ") + what + " failed");
-    }
-}
-
-
 } // namespace
 
 bool Analytic::isFirebaseInitialized() {
@@ -66,7 +54,8 @@ Analytic::Parameter Analytic::Text(const std::string& name, const std::string& v
 }
 
 void Analytic::Send(const std::string& eventName, const std::vector<Parameter>& parameters) {
-    Guarded("LogEvent", [&] { platform::AnalyticsService::Instance().LogEvent(eventName, parameters); });
+    engine::RunGuarded("[Analytic] LogEvent",
+                       [&] { platform::AnalyticsService::Instance().LogEvent(eventName, parameters); });
 }
 
 void Analytic::LogEvent(const std::string& eventName) {
@@ -91,7 +80,8 @@ void Analytic::LogEvent(const std::string& eventName, const std::vector<Paramete
 void Analytic::SetUserProperty(const std::string& key, const std::string& value) {
     if (!Gate()) return;
     const std::string k = Cut(key, 24), v = Cut(value, 36);
-    Guarded("SetUserProperty", [&] { platform::AnalyticsService::Instance().SetUserProperty(k, v); });
+    engine::RunGuarded("[Analytic] SetUserProperty",
+                       [&] { platform::AnalyticsService::Instance().SetUserProperty(k, v); });
     DebugCustom::Log("[Analytic] Set User Property: '" + k + "' = '" + v + "'");
 }
 

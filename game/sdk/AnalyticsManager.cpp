@@ -1,11 +1,10 @@
 #include "game/sdk/AnalyticsManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/attribution/Attribution.h"
 
 #include <algorithm>
-#include <exception>
 #include <initializer_list>
 
 namespace Kestro::SDK {
@@ -22,13 +21,9 @@ void Milestone(const char* counterKey, std::initializer_list<int> milestones, co
 } // namespace
 
 void AnalyticsManager::SendEventAppsflyer(const std::string& key) {
-    try {
+    engine::RunGuarded("[AnalyticsManager] " + key, [&] {
         platform::Attribution::Instance().SendEvent(key, {{"af_quantity", "1"}});
-    } catch (const std::exception& e) {
-        engine::Log::Error("[AnalyticsManager] " + key + " failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error("[AnalyticsManager] " + key + " failed");
-    }
+    });
 }
 
 void AnalyticsManager::LogEventByNameNotFilter(const std::string& key) { SendEventAppsflyer(key); }

@@ -1,26 +1,12 @@
 #include "game/sdk/AnalyticsRevenueAds.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/analytics/AnalyticsService.h"
 
-#include <exception>
 #include <vector>
-
-namespace {
-
-template <class F> void Guarded(const char* what, F&& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[AnalyticsRevenueAds] ") + what + " failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string("[AnalyticsRevenueAds] ") + what + " failed");
-    }
-}
-
-} // namespace
 
 void AnalyticsRevenueAds::SendEvent(const ImpressionData& data) {
     SendEventRealtime(data);
@@ -39,7 +25,7 @@ void AnalyticsRevenueAds::SendEventRealtime(const ImpressionData& data) {
         {"country_code", AnalyticsJson(data.CountryCode)},
         {"ad_format", AnalyticsJson(data.AdFormat)},
     };
-    Guarded("ad_impression", [&] {
+    engine::RunGuarded("[AnalyticsRevenueAds] ad_impression", [&] {
         auto& service = platform::AnalyticsService::Instance();
         if (data.AdMediation == platform::MediationNetwork::Max)
             service.LogEvent("ad_impression_pelrin_max", parameters);
@@ -48,7 +34,7 @@ void AnalyticsRevenueAds::SendEventRealtime(const ImpressionData& data) {
 }
 
 void AnalyticsRevenueAds::SendEventRevenueAF(const ImpressionData& data) {
-    Guarded("ad revenue record", [&] {
+    engine::RunGuarded("[AnalyticsRevenueAds] ad revenue record", [&] {
         platform::AdRevenueData record{data.NetworkName, data.AdMediation, "USD", data.Revenue};
         platform::Attribution::Instance().LogAdRevenue(record, {{"country", data.CountryCode},
                                                                 {"ad_unit", data.AdUnitIdentifier},
@@ -58,7 +44,7 @@ void AnalyticsRevenueAds::SendEventRevenueAF(const ImpressionData& data) {
 }
 
 void AnalyticsRevenueAds::Init() {
-    Guarded("Init", [] {
+    engine::RunGuarded("[AnalyticsRevenueAds] Init", [] {
         AppsflyerID = platform::Attribution::Instance().InstallId();
         auto task = platform::AnalyticsService::Instance().GetAnalyticsInstanceIdAsync();
         task.OnCompleted([task] {
@@ -72,7 +58,7 @@ void AnalyticsRevenueAds::Init() {
 }
 
 void AnalyticsRevenueAds::SendRevAOA(double rev, platform::MediationNetwork mediationNetwork) {
-    Guarded("app-open revenue record", [&] {
+    engine::RunGuarded("[AnalyticsRevenueAds] app-open revenue record", [&] {
         platform::Attribution::Instance().LogAdRevenue({"appopenads", mediationNetwork, "USD", rev}, {});
     });
 }

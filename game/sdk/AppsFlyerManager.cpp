@@ -1,8 +1,8 @@
 #include "game/sdk/AppsFlyerManager.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
-#include <exception>
 #include <nlohmann/json.hpp>
 
 REGISTER_COMPONENT(AppsFlyerManager);
@@ -22,7 +22,7 @@ void ToDictionary(const std::string& text) {
 } // namespace
 
 void AppsFlyerManager::InitInfo() {
-    try {
+    engine::RunGuarded("[Attribution] start-up", [this] {
         auto& sdk = platform::Attribution::Instance();
         sdk.SetIsDebug(isDebug);
         sdk.InitSdk(devKey, appID, getConversionData ? this : nullptr);
@@ -32,11 +32,7 @@ void AppsFlyerManager::InitInfo() {
         sdk.BuildPurchaseConnector();
         sdk.StartObservingTransactions();
         sdk.StartSdk();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[Attribution] start-up failed: ") + e.what());
-    } catch (...) {
-        engine::Log::Error("[Attribution] start-up failed");
-    }
+    });
 }
 
 void AppsFlyerManager::onConversionDataSuccess(const std::string& conversionData) {

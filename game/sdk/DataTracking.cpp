@@ -1,13 +1,12 @@
 #include "game/sdk/DataTracking.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/foundation/DebugCustom.h"
 #include "game/sdk/Analytic.h"
 
 #include <cctype>
 #include <cstdlib>
-#include <exception>
 
 using engine::PlayerPrefs;
 
@@ -15,16 +14,6 @@ namespace {
 
 int GetInt(const char* key, int fallback = 0) { return PlayerPrefs::GetInt(key, fallback); }
 void SetInt(const char* key, int value) { PlayerPrefs::SetInt(key, value); }
-
-template <class F> void Guarded(const char* what, F&& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[DataTracking] ") + what + " failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string("[DataTracking] ") + what + " failed");
-    }
-}
 
 } // namespace
 
@@ -138,18 +127,20 @@ void DataTracking::OnLevelWin(int level) {
     UserLevel::IncreaseWinLevel();
     UserLevel::UpdateLevelReach(level + 1);
     UserLevel::SetCurrentTry(0);
-    Guarded("win_streak", [] { Analytic::SetCurrentWinstreak(UserLevel::CurrentWinstreak()); });
+    engine::RunGuarded("[DataTracking] win_streak",
+                       [] { Analytic::SetCurrentWinstreak(UserLevel::CurrentWinstreak()); });
 }
 
 void DataTracking::OnLevelLose(int) {
     UserLevel::SetCurrentWinStreak(0);
-    Guarded("win_streak", [] { Analytic::SetCurrentWinstreak(0); });
+    engine::RunGuarded("[DataTracking] win_streak", [] { Analytic::SetCurrentWinstreak(0); });
 }
 
 void DataTracking::OnPurchaseSuccessed(const Kestro::Monetization::Iap::ProductInfo& product) {
     UserIap::IncreasePayingTime();
     UserIap::IncreasePayingAmount(PriceOf(product.PriceSale));
-    Guarded("total_iap_value", [] { Analytic::SetTotalIapValue(UserIap::PayingAmount()); });
+    engine::RunGuarded("[DataTracking] total_iap_value",
+                       [] { Analytic::SetTotalIapValue(UserIap::PayingAmount()); });
 }
 
 void DataTracking::OnSpendResource(const std::string& resourceName, int amount) {

@@ -1,5 +1,6 @@
 #include "game/sdk/FireBaseRemoteConfig.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/StaticReset.h"
@@ -51,14 +52,12 @@ template <class T> std::optional<T> ParseNumber(const std::string& text) {
 // The value when available; a service fault is logged and reads as unavailable.
 std::optional<platform::ConfigValue> FireBaseRemoteConfig::Read(const std::string& key) {
     if (!_isInitSuccess) return std::nullopt;
-    try {
+    std::optional<platform::ConfigValue> value;
+    engine::RunGuarded("[FireBaseRemoteConfig] " + key, [&] {
         auto keys = Service().Keys();
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) return std::nullopt;
-        return Service().GetValue(key);
-    } catch (const std::exception& e) {
-        engine::Log::Error("[FireBaseRemoteConfig] " + key + ": " + e.what());
-        return std::nullopt;
-    }
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) value = Service().GetValue(key);
+    });
+    return value;
 }
 
 void FireBaseRemoteConfig::FetchDataReal() {
@@ -73,7 +72,8 @@ void FireBaseRemoteConfig::FetchComplete(const platform::ServiceTaskResult& task
     else
         DebugCustom::Log(kTag, "Fetch completed successfully!");
 
-    try {
+    bool activating = false; // the activation opens the values when it ends
+    engine::RunGuarded("[FireBaseRemoteConfig] fetch status", [&] {
         platform::ConfigInfo info = Service().Info();
         switch (info.Status) {
         case platform::LastFetchStatus::Success:
@@ -82,6 +82,7 @@ void FireBaseRemoteConfig::FetchComplete(const platform::ServiceTaskResult& task
                                   info.FetchTime.ToIso8601());
                 OpenValues();
             });
+            activating = true;
             return;
         case platform::LastFetchStatus::Failure:
             if (info.FailureReason == platform::FetchFailureReason::Throttled)
@@ -93,20 +94,16 @@ void FireBaseRemoteConfig::FetchComplete(const platform::ServiceTaskResult& task
             DebugCustom::Log(kTag, "Latest Fetch call still pending.");
             break;
         }
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[FireBaseRemoteConfig] ") + e.what());
-    }
-    OpenValues();
+    });
+    if (!activating) OpenValues();
 }
 
 void FireBaseRemoteConfig::OpenValues() {
     engine::MainThread::Post([] {
-        try {
+        engine::RunGuarded("[FireBaseRemoteConfig] messaging subscription", [] {
             Service().SubscribeMessaging(&FireBaseRemoteConfig::OnTokenReceived,
                                          &FireBaseRemoteConfig::OnMessageReceived);
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("[FireBaseRemoteConfig] ") + e.what());
-        }
+        });
         _isInitSuccess = true;
         KestroEventManager::EmitEvent(EventName::EV_INIT_REMOTE_FIREBASE_SUCCESS);
     });

@@ -1,5 +1,6 @@
 #include "game/sdk/FirebaseManager.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "game/sdk/FireBaseRemoteConfig.h"
@@ -14,8 +15,8 @@ const engine::StaticReset resetFirebaseId([] { FirebaseManager::FirebaseID.reset
 REGISTER_COMPONENT(FirebaseManager);
 
 void FirebaseManager::InitInfo() {
-    try {
-        Ref<FirebaseManager> self(this);
+    Ref<FirebaseManager> self(this);
+    const bool asked = engine::RunGuarded("firebase Ready", [self] {
         platform::AnalyticsService::Instance().CheckAndFixDependencies(
             [self](platform::DependencyStatus status) {
                 if (!self) return;
@@ -26,10 +27,8 @@ void FirebaseManager::InitInfo() {
                     engine::Log::Error("firebase Ready  Error");
                 }
             });
-    } catch (const std::exception& e) {
-        firebaseReady = VerifyFirebase::Error;
-        engine::Log::Error(std::string("firebase Ready Error: ") + e.what());
-    }
+    });
+    if (!asked) firebaseReady = VerifyFirebase::Error;
     StartRoutine(StartUp());
 }
 
@@ -46,25 +45,16 @@ Routine FirebaseManager::StartUp() {
     if (firebaseReady != VerifyFirebase::Done) co_return;
     InitializeFirebase();
     co_await WaitForSeconds{1.0f};
-    if (_firebaseInitialized) {
-        try {
-            GetFirebaseID();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("GetFirebaseID Error: ") + e.what());
-        }
-    }
+    if (_firebaseInitialized) engine::RunGuarded("GetFirebaseID", [this] { GetFirebaseID(); });
 }
 
 void FirebaseManager::InitializeFirebase() {
-    try {
+    const bool started = engine::RunGuarded("Init Firebase", [this] {
         FireBaseRemoteConfig::FetchDataReal();
         platform::AnalyticsService::Instance().SetAnalyticsCollectionEnabled(true);
         _firebaseInitialized = true;
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Init Firebase Error: ") + e.what());
-        return;
-    }
-    if (OnInitSuccess) OnInitSuccess.Invoke();
+    });
+    if (started && OnInitSuccess) OnInitSuccess.Invoke();
 }
 
 engine::Task<std::string> FirebaseManager::GetAnalyticsInstanceId() {

@@ -1,9 +1,10 @@
 #include "game/sdk/IAPController.h"
 
+#include "engine/core/Guard.h"
 #include "engine/core/StaticReset.h"
 
 #include <algorithm>
-#include <exception>
+#include <utility>
 
 namespace Kestro::Monetization::Iap {
 
@@ -17,15 +18,7 @@ const engine::StaticReset resetHooks([] {
 
 // Runs `f`, logging whatever it throws.
 template <class F> bool Guarded(const std::string& what, F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        engine::Log::Error("IAPController: " + what + " failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error("IAPController: " + what + " failed");
-    }
-    return false;
+    return engine::RunGuarded("IAPController: " + what, std::forward<F>(f));
 }
 
 bool IsApple(platform::StorePlatform p) {

@@ -5,7 +5,6 @@
 #include "game/sdk/FireBaseRemoteConfig.h"
 
 #include <algorithm>
-#include <exception>
 
 REGISTER_DATA_ASSET(RewardDatabase);
 REGISTER_DATA_ASSET(MergeShopDatabase);
@@ -17,7 +16,7 @@ namespace {
 template <class Entry>
 void LoadRemote(std::vector<Entry>& cache, std::string& rejectedText, const char* key, const char* tag,
                 const char* unit) {
-    try {
+    engine::RunGuarded(std::string("[") + tag + "] remote load", [&] {
         if (!cache.empty()) return;
         std::string text = Kestro::SDK::FireBaseRemoteConfig::GetStringConfig(key, "");
         if (text.empty() || text == rejectedText) return;
@@ -33,11 +32,7 @@ void LoadRemote(std::vector<Entry>& cache, std::string& rejectedText, const char
         cache = std::move(wrapper.items);
         DebugCustom::Log(std::string("<color=green>[") + tag + "] Cập nhật Remote thành công! Đã nạp " +
                          std::to_string(cache.size()) + " " + unit + " vào Cache.</color>");
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[") + tag + "] remote load failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string("[") + tag + "] remote load failed");
-    }
+    });
 }
 
 template <class Entry> const std::vector<Entry>& LookupList(const std::vector<Entry>& cache, const std::vector<Entry>& baked) {
