@@ -1,10 +1,10 @@
 #include "engine/anim/Methods.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 
-#include <exception>
 #include <map>
 #include <set>
 #include <vector>
@@ -25,16 +25,6 @@ std::set<std::string, std::less<>>& Unreceived() {
 }
 
 StaticReset resetUnreceived([] { Unreceived().clear(); });
-
-template <class F> void Guarded(const Behaviour* b, std::string_view what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + b->name() + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + b->name() + " failed");
-    }
-}
 
 } // namespace
 
@@ -69,7 +59,7 @@ bool BehaviourMethods::Has(const Behaviour* b, std::string_view name, bool* take
 bool BehaviourMethods::Invoke(Behaviour* b, std::string_view name, const AnimationEvent& e) {
     const Entry* entry = Find(b, name);
     if (!entry) return false;
-    Guarded(b, name, [&] { entry->call(b, e); });
+    RunGuarded(std::string(name) + " of " + b->name(), [&] { entry->call(b, e); });
     return true;
 }
 
@@ -86,7 +76,7 @@ int BehaviourMethods::SendAnimationEvent(GameObject* target, const AnimationEven
         if (Invoke(b, e.functionName, e)) {
             ++received;
         } else if (auto* receiver = dynamic_cast<AnimationEventReceiver*>(b)) {
-            Guarded(b, "OnAnimationEvent", [&] { receiver->OnAnimationEvent(e); });
+            RunGuarded("OnAnimationEvent of " + b->name(), [&] { receiver->OnAnimationEvent(e); });
             ++received;
         }
     }

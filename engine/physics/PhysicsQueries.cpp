@@ -134,6 +134,13 @@ void SortHits(std::vector<RaycastHit>& hits) {
 
 } // namespace
 
+bool QueryFilter::Accepts(const Collider* c) const {
+    if (!c) return false;
+    if (!((layerMask >> (c->gameObject()->layer() & 31)) & 1)) return false;
+    if (c->isTrigger() && !triggers) return false;
+    return true;
+}
+
 void PhysicsWorld::Ray(const Vector3& origin, const Vector3& direction, float maxDistance,
                        const QueryFilter& f, bool nearestOnly, std::vector<RaycastHit>& out) {
     out.clear();

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -68,10 +69,17 @@ struct QueryFilter {
     bool Accepts(const Collider* c) const;
 };
 
+// The engine's one physics world: made on first use, owned here, dropped by the engine's reset
+// (through StaticReset). Only Get() makes one.
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get();
     static void Reset();
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Component lifecycle.
     void ColliderEnabled(Collider* c, bool enabled);
@@ -111,8 +119,6 @@ public:
     btDiscreteDynamicsWorld* World() { return world.get(); }
 
 private:
-    PhysicsWorld();
-    ~PhysicsWorld();
     static void TransformChanged(Transform* t);
     void Watch(Transform* t);
     void Unwatch(Transform* t);
@@ -203,6 +209,18 @@ inline btQuaternion ToBt(const Quaternion& q) {
 }
 inline Quaternion FromBt(const btQuaternion& q) {
     return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
+
+// Shared by the world's files.
+int LayerOf(const btCollisionObject* o); // of the collider or the body behind it
+inline bool IsController(const Collider* c) {
+    return dynamic_cast<const CharacterController*>(c) != nullptr;
+}
+inline btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+inline Vector3 Abs(const Vector3& v) {
+    return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
 } // namespace engine

@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 #include <iterator>
 #include <limits>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sodium.h>
 
@@ -168,50 +167,35 @@ template <class Map> void ReadEntry(const std::string& key, const PrefsJson& ent
 
 } // namespace
 
-PlainPrefsStore::PlainPrefsStore(const fs::path& folder) : filePath(folder / kFileName) {
+PlainPrefsStore::PlainPrefsStore(const fs::path& folder) : file(folder / kFileName) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    RemoveStaleTempFiles(filePath);
+    RemoveStaleTempFiles(file.Path());
     Load();
 }
 
 void PlainPrefsStore::Load() {
-    std::error_code ec;
-    if (fs::symlink_status(filePath, ec).type() == fs::file_type::not_found) return;
+    std::string why, moveError;
+    const auto loaded =
+        file.Load([this](const std::string& text, std::string&) { return Read(text); }, &why, &moveError);
+    if (loaded == DurableStore::Loaded::MovedAside || loaded == DurableStore::Loaded::DamagedInPlace)
+        Log::Warning("[PlayerPrefs] " + file.DamageWarning("is damaged", why, moveError));
+}
 
-    std::string text;
-    std::string why;
-    if (ReadWholeFile(filePath, text, &why)) {
-        try {
-            const PrefsJson root = PrefsJson::parse(text);
-            if (!root.is_object()) throw std::runtime_error("not a JSON object");
-            const auto version = root.find("version");
-            if (version == root.end() || !version->is_number_integer() || *version != kFormatVersion)
-                throw std::runtime_error(fmt::format("no \"version\": {}", kFormatVersion));
-            const auto entries = root.find("values");
-            if (entries == root.end() || !entries->is_object())
-                throw std::runtime_error("no \"values\" object");
-            decltype(values) loaded;
-            for (const auto& [key, entry] : entries->items())
-                ReadEntry(key, entry, loaded);
-            values = std::move(loaded);
-            return;
-        } catch (const std::exception& e) {
-            why = e.what();
-        }
-    }
-
-    std::string moveError;
-    if (MoveAside(filePath, &moveError)) {
-        Log::Warning(fmt::format("[PlayerPrefs] {} is damaged ({}); moved aside to {}, starting empty",
-                                 filePath.string(), why, CorruptPathFor(filePath).string()));
-    } else {
-        damagedFileInPlace = true;
-        Log::Warning(
-            fmt::format("[PlayerPrefs] {} is damaged ({}) and could not be moved aside ({}); starting "
-                        "empty and not saving over it",
-                        filePath.string(), why, moveError));
-    }
+// Throws std::runtime_error with the reason when the text is not a store.
+bool PlainPrefsStore::Read(const std::string& text) {
+    const PrefsJson root = PrefsJson::parse(text);
+    if (!root.is_object()) throw std::runtime_error("not a JSON object");
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() || *version != kFormatVersion)
+        throw std::runtime_error(fmt::format("no \"version\": {}", kFormatVersion));
+    const auto entries = root.find("values");
+    if (entries == root.end() || !entries->is_object()) throw std::runtime_error("no \"values\" object");
+    decltype(values) loaded;
+    for (const auto& [key, entry] : entries->items())
+        ReadEntry(key, entry, loaded);
+    values = std::move(loaded);
+    return true;
 }
 
 std::string PlainPrefsStore::Serialize() const {
@@ -314,18 +298,9 @@ void PlainPrefsStore::DeleteAll() {
 
 bool PlainPrefsStore::Save() {
     if (!dirty) return true;
-    if (damagedFileInPlace) {
-        std::string why;
-        if (!MoveAside(filePath, &why)) {
-            Log::Error(fmt::format("[PlayerPrefs] not saved: the damaged {} is still in place ({})",
-                                   filePath.string(), why));
-            return false;
-        }
-        damagedFileInPlace = false;
-    }
-    std::string why;
-    if (!WriteFileAtomic(filePath, Serialize(), &why)) {
-        Log::Error(fmt::format("[PlayerPrefs] save failed: {}", why));
+    std::string error;
+    if (!file.Save(Serialize(), &error)) {
+        Log::Error("[PlayerPrefs] " + error);
         return false;
     }
     dirty = false;
@@ -342,98 +317,65 @@ void PlainPrefsStore::Tick(double realSeconds) {
 // The facade.
 
 namespace {
-std::mutex facadeMutex;
-std::unique_ptr<PlainPrefsStore> openStore;
-double lastTickSeen = 0.0;
+double lastTickSeen = 0.0; // under the slot's lock
 
-void OpenIn(const fs::path& folder) {
-    openStore = std::make_unique<PlainPrefsStore>(folder);
-    openStore->Tick(lastTickSeen); // a fresh store is clean: this only tells it the time
+std::unique_ptr<PlainPrefsStore> OpenIn(const fs::path& folder) {
+    auto store = std::make_unique<PlainPrefsStore>(folder);
+    store->Tick(lastTickSeen); // a fresh store is clean: this only tells it the time
+    return store;
 }
 
-PlainPrefsStore& Store() {
-    if (!openStore) OpenIn(DataFolder::Path());
-    return *openStore;
-}
+constinit StoreSlot<PlainPrefsStore> slot([] { return OpenIn(DataFolder::Path()); });
 } // namespace
 
+StoreSlot<PlainPrefsStore>& PlayerPrefs::Slot() {
+    return slot;
+}
+
 void PlayerPrefs::Open(const fs::path& folder) {
-    std::lock_guard lock(facadeMutex);
-    if (openStore) openStore->Save();
-    OpenIn(folder);
+    Hold([&](std::unique_ptr<PlainPrefsStore>& store) {
+        if (store) store->Save();
+        store = OpenIn(folder);
+    });
 }
 
 void PlayerPrefs::Close() {
-    std::lock_guard lock(facadeMutex);
-    if (openStore) openStore->Save();
-    openStore.reset();
+    Hold([](std::unique_ptr<PlainPrefsStore>& store) {
+        if (store) store->Save();
+        store.reset();
+    });
 }
 
 void PlayerPrefs::ResetForTests() {
-    std::lock_guard lock(facadeMutex);
-    openStore.reset();
-    lastTickSeen = 0.0;
-}
-
-void PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
-    std::lock_guard lock(facadeMutex);
-    Store().SetInt(key, value);
-}
-
-std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
-    std::lock_guard lock(facadeMutex);
-    return Store().GetInt(key, defaultValue);
+    Hold([](std::unique_ptr<PlainPrefsStore>& store) {
+        store.reset();
+        lastTickSeen = 0.0;
+    });
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    std::lock_guard lock(facadeMutex);
-    Store().SetFloat(key, value);
+    Use([&](PlainPrefsStore& s) { s.SetFloat(key, value); });
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
-    std::lock_guard lock(facadeMutex);
-    return Store().GetFloat(key, defaultValue);
-}
-
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(facadeMutex);
-    Store().SetString(key, value);
-}
-
-std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    std::lock_guard lock(facadeMutex);
-    return Store().GetString(key, defaultValue);
-}
-
-bool PlayerPrefs::HasKey(std::string_view key) {
-    std::lock_guard lock(facadeMutex);
-    return Store().HasKey(key);
-}
-
-void PlayerPrefs::DeleteKey(std::string_view key) {
-    std::lock_guard lock(facadeMutex);
-    Store().DeleteKey(key);
-}
-
-void PlayerPrefs::DeleteAll() {
-    std::lock_guard lock(facadeMutex);
-    Store().DeleteAll();
+    return Use([&](PlainPrefsStore& s) { return s.GetFloat(key, defaultValue); });
 }
 
 bool PlayerPrefs::Save() {
-    std::lock_guard lock(facadeMutex);
-    return Store().Save();
+    return Use([](PlainPrefsStore& s) { return s.Save(); });
 }
 
 void PlayerPrefs::Tick(double realSeconds) {
-    std::lock_guard lock(facadeMutex);
-    lastTickSeen = realSeconds;
-    if (openStore) openStore->Tick(realSeconds);
+    Hold([&](std::unique_ptr<PlainPrefsStore>& store) {
+        lastTickSeen = realSeconds;
+        if (store) store->Tick(realSeconds);
+    });
 }
 
 void PlayerPrefs::OnPause() {
-    std::lock_guard lock(facadeMutex);
-    if (openStore) openStore->Save();
+    Hold([](std::unique_ptr<PlainPrefsStore>& store) {
+        if (store) store->Save();
+    });
 }
 
 void PlayerPrefs::OnQuit() {

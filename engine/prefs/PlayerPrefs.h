@@ -1,5 +1,7 @@
 #pragma once
 // The plain preference store: typed key-value pairs in prefs.json in the data folder.
+#include "engine/prefs/DurableStore.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -44,7 +46,7 @@ public:
     void Tick(double realSeconds);
 
     bool IsDirty() const { return dirty; }
-    const std::filesystem::path& FilePath() const { return filePath; }
+    const std::filesystem::path& FilePath() const { return file.Path(); }
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -52,20 +54,20 @@ private:
     void Put(std::string_view key, Value value);
     void MarkDirty();
     void Load();
+    bool Read(const std::string& text);
     std::string Serialize() const;
 
-    std::filesystem::path filePath;
+    DurableStore file;
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
     double dirtySince = 0.0;
     double lastTick = 0.0;
-    // A damaged file that could not be moved aside: never overwrite it.
-    bool damagedFileInPlace = false;
 };
 
 // The game's plain store: a static facade over one PlainPrefsStore. Used before Open, it opens the
-// store in DataFolder::Path().
-class PlayerPrefs {
+// store in DataFolder::Path(). SetInt, GetInt, SetString, GetString, HasKey, DeleteKey and DeleteAll
+// come from StoreFacade.
+class PlayerPrefs : public StoreFacade<PlayerPrefs, PlainPrefsStore> {
 public:
     // Opens folder/prefs.json (saving and replacing a store already open).
     static void Open(const std::filesystem::path& folder);
@@ -74,21 +76,18 @@ public:
     // Forgets the store without saving.
     static void ResetForTests();
 
-    static void SetInt(std::string_view key, std::int32_t value);
-    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     static void SetFloat(std::string_view key, float value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
-    static void SetString(std::string_view key, std::string_view value);
-    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-    static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
     static bool Save();
 
     // Engine hooks: every frame (unscaled seconds since start), on pause, on quit.
     static void Tick(double realSeconds);
     static void OnPause();
     static void OnQuit();
+
+private:
+    friend StoreFacade<PlayerPrefs, PlainPrefsStore>;
+    static StoreSlot<PlainPrefsStore>& Slot();
 };
 
 } // namespace engine

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <fmt/format.h>
-#include <mutex>
 #include <sodium.h>
 
 namespace engine {
@@ -144,13 +143,13 @@ SecurePrefsStore::Open(const fs::path& folder, const std::optional<fs::path>& ke
     }
 
     std::unique_ptr<SecurePrefsStore> store(new SecurePrefsStore());
-    store->filePath = folder / kFileName;
+    store->file = DurableStore(folder / kFileName, 0600);
     crypto_kdf_derive_from_key(store->nameKey.data(), store->nameKey.size(), kNameSubkeyId, kKdfContext,
                                master.data());
     crypto_kdf_derive_from_key(store->valueKey.data(), store->valueKey.size(), kValueSubkeyId, kKdfContext,
                                master.data());
     sodium_memzero(master.data(), master.size());
-    RemoveStaleTempFiles(store->filePath);
+    RemoveStaleTempFiles(store->file.Path());
     store->Load();
     return store;
 }
@@ -175,25 +174,13 @@ SecurePrefsStore::NameHash SecurePrefsStore::HashName(std::string_view key) cons
 }
 
 void SecurePrefsStore::Load() {
-    std::error_code ec;
-    if (fs::symlink_status(filePath, ec).type() == fs::file_type::not_found) return;
-
-    std::string bytes;
-    std::string why;
-    if (ReadWholeFile(filePath, bytes, &why) && Decode(bytes, why)) return;
+    std::string why, moveError;
+    const auto loaded =
+        file.Load([this](const std::string& bytes, std::string& reason) { return Decode(bytes, reason); },
+                  &why, &moveError);
+    if (loaded != DurableStore::Loaded::MovedAside && loaded != DurableStore::Loaded::DamagedInPlace) return;
     entries.clear();
-
-    std::string moveWhy;
-    if (MoveAside(filePath, &moveWhy)) {
-        Log::Warning(fmt::format("[SecurePrefs] {} cannot be used ({}); moved aside to {}, starting empty",
-                                 filePath.string(), why, CorruptPathFor(filePath).string()));
-    } else {
-        damagedFileInPlace = true;
-        Log::Warning(
-            fmt::format("[SecurePrefs] {} cannot be used ({}) and could not be moved aside ({}); starting "
-                        "empty and not saving over it",
-                        filePath.string(), why, moveWhy));
-    }
+    Log::Warning("[SecurePrefs] " + file.DamageWarning("cannot be used", why, moveError));
 }
 
 bool SecurePrefsStore::Decode(const std::string& bytes, std::string& why) {
@@ -348,24 +335,16 @@ void SecurePrefsStore::DeleteAll() {
 }
 
 bool SecurePrefsStore::Flush() {
-    if (filePath.empty()) {
+    if (file.Path().empty()) {
         if (!reportedInMemory)
             Log::Error("[SecurePrefs] not saved: the store has no usable key and lives in memory only");
         reportedInMemory = true;
         return false;
     }
     if (!dirty) return true;
-    std::string why;
-    if (damagedFileInPlace) {
-        if (!MoveAside(filePath, &why)) {
-            Log::Error(fmt::format("[SecurePrefs] not saved: the damaged {} is still in place ({})",
-                                   filePath.string(), why));
-            return false;
-        }
-        damagedFileInPlace = false;
-    }
-    if (!WriteFileAtomic(filePath, Serialize(), &why, 0600)) {
-        Log::Error(fmt::format("[SecurePrefs] save failed: {}", why));
+    std::string error;
+    if (!file.Save(Serialize(), &error)) {
+        Log::Error("[SecurePrefs] " + error);
         return false;
     }
     dirty = false;
@@ -375,95 +354,58 @@ bool SecurePrefsStore::Flush() {
 // The facade.
 
 namespace {
-std::mutex facadeMutex;
-std::unique_ptr<SecurePrefsStore> openStore;
-
-SecurePrefsStore& Store() {
-    if (!openStore) {
-        std::string why;
-        openStore = SecurePrefsStore::Open(DataFolder::Path(), std::nullopt, &why);
-        if (!openStore) {
-            Log::Error(fmt::format("{}; keeping values in memory only", why));
-            openStore = SecurePrefsStore::InMemory();
-        }
-    }
-    return *openStore;
+std::unique_ptr<SecurePrefsStore> OpenDefault() {
+    std::string why;
+    auto store = SecurePrefsStore::Open(DataFolder::Path(), std::nullopt, &why);
+    if (store) return store;
+    Log::Error(fmt::format("{}; keeping values in memory only", why));
+    return SecurePrefsStore::InMemory();
 }
+
+constinit StoreSlot<SecurePrefsStore> slot(&OpenDefault);
 } // namespace
 
+StoreSlot<SecurePrefsStore>& SecurePrefs::Slot() {
+    return slot;
+}
+
 bool SecurePrefs::Open(const fs::path& folder, const std::optional<fs::path>& keyFile, std::string* error) {
-    std::lock_guard lock(facadeMutex);
-    if (openStore) openStore->Flush();
-    openStore = SecurePrefsStore::Open(folder, keyFile, error);
-    if (openStore) return true;
-    openStore = SecurePrefsStore::InMemory();
-    return false;
+    return Hold([&](std::unique_ptr<SecurePrefsStore>& store) {
+        if (store) store->Flush();
+        store = SecurePrefsStore::Open(folder, keyFile, error);
+        if (store) return true;
+        store = SecurePrefsStore::InMemory();
+        return false;
+    });
 }
 
 void SecurePrefs::Close() {
-    std::lock_guard lock(facadeMutex);
-    if (openStore && openStore->IsDirty()) openStore->Flush();
-    openStore.reset();
+    Hold([](std::unique_ptr<SecurePrefsStore>& store) {
+        if (store && store->IsDirty()) store->Flush();
+        store.reset();
+    });
 }
 
 void SecurePrefs::ResetForTests() {
-    std::lock_guard lock(facadeMutex);
-    openStore.reset();
-}
-
-void SecurePrefs::SetInt(std::string_view key, std::int32_t value) {
-    std::lock_guard lock(facadeMutex);
-    Store().SetInt(key, value);
-}
-
-std::int32_t SecurePrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
-    std::lock_guard lock(facadeMutex);
-    return Store().GetInt(key, defaultValue);
+    Hold([](std::unique_ptr<SecurePrefsStore>& store) { store.reset(); });
 }
 
 void SecurePrefs::SetLong(std::string_view key, std::int64_t value) {
-    std::lock_guard lock(facadeMutex);
-    Store().SetLong(key, value);
+    Use([&](SecurePrefsStore& s) { s.SetLong(key, value); });
 }
 
 std::int64_t SecurePrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
-    std::lock_guard lock(facadeMutex);
-    return Store().GetLong(key, defaultValue);
-}
-
-void SecurePrefs::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(facadeMutex);
-    Store().SetString(key, value);
-}
-
-std::string SecurePrefs::GetString(std::string_view key, std::string_view defaultValue) {
-    std::lock_guard lock(facadeMutex);
-    return Store().GetString(key, defaultValue);
-}
-
-bool SecurePrefs::HasKey(std::string_view key) {
-    std::lock_guard lock(facadeMutex);
-    return Store().HasKey(key);
-}
-
-void SecurePrefs::DeleteKey(std::string_view key) {
-    std::lock_guard lock(facadeMutex);
-    Store().DeleteKey(key);
-}
-
-void SecurePrefs::DeleteAll() {
-    std::lock_guard lock(facadeMutex);
-    Store().DeleteAll();
+    return Use([&](SecurePrefsStore& s) { return s.GetLong(key, defaultValue); });
 }
 
 bool SecurePrefs::Flush() {
-    std::lock_guard lock(facadeMutex);
-    return Store().Flush();
+    return Use([](SecurePrefsStore& s) { return s.Flush(); });
 }
 
 void SecurePrefs::OnPause() {
-    std::lock_guard lock(facadeMutex);
-    if (openStore && openStore->IsDirty()) openStore->Flush();
+    Hold([](std::unique_ptr<SecurePrefsStore>& store) {
+        if (store && store->IsDirty()) store->Flush();
+    });
 }
 
 void SecurePrefs::OnQuit() {

@@ -1,6 +1,8 @@
 #pragma once
 // The enciphered preference store: secure_prefs.dat and its key secure_prefs.key in the data folder.
 // It keeps casual editors out; it is not a place for secrets.
+#include "engine/prefs/DurableStore.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -66,7 +68,7 @@ public:
     bool Flush();
 
     bool IsDirty() const { return dirty; }
-    const std::filesystem::path& FilePath() const { return filePath; }
+    const std::filesystem::path& FilePath() const { return file.Path(); }
 
 private:
     using NameHash = std::array<unsigned char, secure_prefs_format::kNameHashBytes>;
@@ -87,18 +89,18 @@ private:
     void Seal(const NameHash& name, Entry& entry) const;
     std::string Serialize();
 
-    std::filesystem::path filePath; // empty for a store in memory
+    DurableStore file; // no path for a store in memory
     std::array<unsigned char, 32> nameKey{};
     std::array<unsigned char, 32> valueKey{};
     std::unordered_map<NameHash, Entry, NameHashHasher> entries;
     bool dirty = false;
-    bool damagedFileInPlace = false;
     bool reportedInMemory = false;
 };
 
 // The game's enciphered store: a static facade over one SecurePrefsStore. Used before Open, it opens the
-// store in DataFolder::Path() with the default key file.
-class SecurePrefs {
+// store in DataFolder::Path() with the default key file. SetInt, GetInt, SetString, GetString, HasKey,
+// DeleteKey and DeleteAll come from StoreFacade.
+class SecurePrefs : public StoreFacade<SecurePrefs, SecurePrefsStore> {
 public:
     // Opens the store (flushing and replacing one already open). On failure `error` says why and the
     // facade serves a store in memory only, so callers do not crash while the app reports and exits.
@@ -110,20 +112,17 @@ public:
     // Forgets the store without flushing.
     static void ResetForTests();
 
-    static void SetInt(std::string_view key, std::int32_t value);
-    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     static void SetLong(std::string_view key, std::int64_t value);
     static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0);
-    static void SetString(std::string_view key, std::string_view value);
-    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
-    static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
     static bool Flush();
 
     // Engine hooks: flush what is unsaved.
     static void OnPause();
     static void OnQuit();
+
+private:
+    friend StoreFacade<SecurePrefs, SecurePrefsStore>;
+    static StoreSlot<SecurePrefsStore>& Slot();
 };
 
 } // namespace engine

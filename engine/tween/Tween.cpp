@@ -285,20 +285,12 @@ void Complete(TweenCore& c) {
     if (!c.killed && c.complete && c.autoKill && !c.parent) Kill(c, false);
 }
 
-void Failed(TweenCore& c, const char* what) {
-    std::string name = c.extras && !c.extras->id.empty() ? " '" + c.extras->id + "'" : std::string();
-    Log::Error("tween" + name + ": a callback failed (" + what + "); the tween is killed");
+void Failed(TweenCore& c) {
     if (c.killed) return;
     TweenCore* root = &c;
     while (root->parent)
         root = root->parent;
-    try {
-        Kill(*root, false);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("tween: OnKill failed (") + e.what() + ")");
-    } catch (...) {
-        Log::Error("tween: OnKill failed");
-    }
+    RunGuarded("tween: OnKill", [root] { Kill(*root, false); });
 }
 
 } // namespace detail
@@ -361,7 +353,11 @@ Tween Tween::SetAutoKill(bool autoKill) {
 }
 
 Tween Tween::SetId(std::string id) {
-    if (auto* c = Core()) c->Ext().id = std::move(id);
+    if (auto* c = Core()) {
+        c->Ext().failureLabel =
+            id.empty() ? nullptr : std::make_shared<const std::string>("tween '" + id + "': a callback");
+        c->Ext().id = std::move(id);
+    }
     return *this;
 }
 
@@ -554,13 +550,7 @@ void Tweens::Update() {
     for (std::size_t i = 0; i < n; ++i) {
         TweenCore* c = r.active[i];
         if (c->killed || c->parent) continue;
-        try {
-            detail::Advance(*c, c->ignoreTimeScale ? unscaled : scaled);
-        } catch (const std::exception& e) {
-            detail::Failed(*c, e.what());
-        } catch (...) {
-            detail::Failed(*c, "unknown exception");
-        }
+        detail::Guarded(*c, [&] { detail::Advance(*c, c->ignoreTimeScale ? unscaled : scaled); });
     }
     if (r.dirty) r.Compact();
     r.updating = false;

@@ -1,12 +1,15 @@
 #pragma once
 // The tween runtime behind the handles (internal to engine/tween).
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 
 #include <cstdint>
-#include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace engine::detail {
 
@@ -84,6 +87,9 @@ struct TweenCore {
     using Callback = std::shared_ptr<const TweenCallback>;
     struct Extras {
         std::string id;
+        // How the log names a failed callback of the tween; shared so a callback that renames its
+        // tween does not pull it from under the guard.
+        std::shared_ptr<const std::string> failureLabel;
         Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
         Callback stepAction; // a delayed call's function, at the end of every loop
     };
@@ -108,18 +114,15 @@ void Adopt(TweenCore& child, TweenCore& parent);
 void Kill(TweenCore& c, bool complete);
 // Jumps to the end (of the current loop, for infinite loops), fires OnComplete, auto-kills.
 void Complete(TweenCore& c);
-// Logs a failed callback of `c` and kills it.
-void Failed(TweenCore& c, const char* what);
+// Kills `c` (its whole sequence) after one of its callbacks failed.
+void Failed(TweenCore& c);
 
 // Runs `f`, which calls callbacks of `c`: a failure is logged and kills `c`.
 template <class F> void Guarded(TweenCore& c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Failed(c, e.what());
-    } catch (...) {
-        Failed(c, "unknown exception");
-    }
+    const std::shared_ptr<const std::string> label = c.extras ? c.extras->failureLabel : nullptr;
+    if (!RunGuarded(label ? std::string_view(*label) : std::string_view("tween: a callback"),
+                    std::forward<F>(f)))
+        Failed(c);
 }
 
 // Sets one of the tween's callbacks (an empty function clears it).

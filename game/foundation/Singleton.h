@@ -1,7 +1,7 @@
 #pragma once
 // Singleton bases of the game's managers.
-#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/DurableStore.h"
 #include "game/Common.h"
 #include "game/foundation/ManagerData.h"
 
@@ -143,36 +143,41 @@ public:
         std::string text = engine::RecordToJson(*data).dump(2);
         data->ActionAfterSerialition();
         std::string error;
-        if (!engine::WriteFileAtomic(filePath(), text, &error))
-            engine::Log::Error(nameFileSave() + " error: " + error);
+        if (!File().Save(text, &error)) engine::Log::Error(nameFileSave() + " error: " + error);
     }
 
     // A file that is empty, null, malformed or unreadable is moved aside (".corrupt") and replaced by a
-    // fresh record, so the manager never runs without one.
+    // fresh record, so the manager never runs without one. One that cannot be moved aside is kept, and
+    // saves do not write over it.
     void LoadData() override {
-        std::string text, error;
         std::unique_ptr<D> loaded;
-        if (engine::ReadWholeFile(filePath(), text, &error)) {
+        const auto found = File().Load([&loaded](const std::string& text, std::string& error) {
             auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-            if (!json.is_discarded() && json.is_object()) {
-                loaded = ManagerData::Create<D>();
-                loaded->ActionDuringDeserialition();
-                if (engine::RecordFromJson(json, *loaded, &error))
-                    loaded->ActionAfterDeserialition();
-                else
-                    loaded.reset();
-            }
-        }
-        if (loaded) {
+            if (json.is_discarded() || !json.is_object()) return false;
+            auto record = ManagerData::Create<D>();
+            record->ActionDuringDeserialition();
+            if (!engine::RecordFromJson(json, *record, &error)) return false;
+            record->ActionAfterDeserialition();
+            loaded = std::move(record);
+            return true;
+        });
+        if (found == engine::DurableStore::Loaded::Used) {
             data = std::move(loaded);
             return;
         }
         engine::Log::Error(nameFileSave() + " error");
-        engine::MoveAside(filePath());
         Fresh();
     }
 
 private:
+    // The record's file, following the data folder.
+    engine::DurableStore& File() {
+        if (file.Path() != filePath()) file = engine::DurableStore(filePath());
+        return file;
+    }
+
+    engine::DurableStore file;
+
     void Fresh() {
         data = ManagerData::Create<D>();
         data->Init();

@@ -1,4 +1,5 @@
 #include "platform/consent/ConsentController.h"
+#include "engine/core/Guard.h"
 #include "platform/profile/DeviceProfile.h"
 
 namespace platform {
@@ -17,11 +18,7 @@ engine::Routine ConsentController::Gather(std::string outcome) {
     for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
     gathering = false;
     canRequestAds = outcome != "error";
-    try {
-        OnConsentGatheringComplete.Invoke(canRequestAds);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("[Consent] listener failed: ") + e.what());
-    }
+    engine::RunGuarded("[Consent] listener", [this] { OnConsentGatheringComplete.Invoke(canRequestAds); });
 }
 
 } // namespace platform

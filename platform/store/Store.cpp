@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/StaticReset.h"
@@ -11,7 +12,6 @@
 #include "platform/profile/DeviceProfile.h"
 
 #include <algorithm>
-#include <exception>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -83,13 +83,7 @@ void LocalStore::Later(int frames, std::function<void(LocalStore&)> action) {
 
 void LocalStore::Notify(const char* what, const std::function<void(IStoreListener&)>& call) {
     if (!listener) return;
-    try {
-        call(*listener);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Store: the listener's ") + what + " failed: " + e.what());
-    } catch (...) {
-        engine::Log::Error(std::string("Store: the listener's ") + what + " failed");
-    }
+    engine::RunGuarded(std::string("Store: the listener's ") + what, [&] { call(*listener); });
 }
 
 void LocalStore::Initialize(IStoreListener* newListener, const ConfigurationBuilder& builder) {
@@ -233,13 +227,7 @@ void LocalStore::RestoreTransactions(std::function<void(bool, const std::string&
         for (const auto& id : owned) {
             if (Product* p = store.WithID(id)) store.Deliver(*p, store.NewTransaction(id, "pending", true));
         }
-        if (done) {
-            try {
-                done(true, "");
-            } catch (...) {
-                engine::Log::Error("Store: the restore answer failed");
-            }
-        }
+        if (done) engine::RunGuarded("Store: the restore answer", [&] { done(true, ""); });
     });
 }
 

@@ -200,6 +200,32 @@ TEST_F(SecureStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(SecureStoreTest, UnusableFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    {
+        auto store = OpenStore();
+        store->SetInt("level", 3);
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string damaged(300, '\x5a');
+    WriteBytes(SecureFile(), damaged);
+    fs::create_directories(dir / "secure_prefs.dat.corrupt" / "blocker"); // makes the rename fail
+    engine::LogCapture log;
+
+    auto store = OpenStore();
+    EXPECT_FALSE(store->HasKey("level"));
+    store->SetInt("after", 1);
+    EXPECT_FALSE(store->Flush());
+
+    EXPECT_EQ(ReadBytes(SecureFile()), damaged);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "could not be moved aside"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not saved"));
+
+    fs::remove_all(dir / "secure_prefs.dat.corrupt");
+    EXPECT_TRUE(store->Flush()) << "flushes once the damaged file can be moved aside";
+    EXPECT_EQ(ReadBytes(dir / "secure_prefs.dat.corrupt"), damaged);
+    EXPECT_EQ(OpenStore()->GetInt("after"), 1);
+}
+
 TEST_F(SecureStoreTest, GivenKeyFileIsUsedAndNoDefaultKeyIsMade) {
     testsupport::TempDir keys;
     WriteBytes(keys / "game.key", std::string(SecurePrefsStore::kKeyBytes, '\x42'));

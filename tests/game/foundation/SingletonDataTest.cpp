@@ -100,6 +100,27 @@ TEST_F(SingletonDataTest, DamagedFilesAreMovedAsideAndReplacedByAFreshRecord) {
     }
 }
 
+TEST_F(SingletonDataTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    {
+        std::ofstream f(File());
+        f << "{\"level\": ";
+    }
+    std::filesystem::create_directories(dataDir / "Counter_Manager_Data.json.corrupt" / "blocker");
+    LogCapture log;
+    CounterManager* m = Make();
+    m->InitData();
+    ASSERT_NE(m->data, nullptr);
+    EXPECT_EQ(m->data->level, 1);
+    EXPECT_EQ(ReadText(File()), "{\"level\": ");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not saved"));
+
+    std::filesystem::remove_all(dataDir / "Counter_Manager_Data.json.corrupt");
+    m->data->level = 4;
+    m->SaveData();
+    EXPECT_EQ(ReadText(dataDir / "Counter_Manager_Data.json.corrupt"), "{\"level\": ");
+    EXPECT_NE(ReadText(File()).find("\"level\": 4"), std::string::npos);
+}
+
 TEST_F(SingletonDataTest, SavingLeavesNoTemporaryFilesBehind) {
     CounterManager* m = Make();
     m->InitData();
