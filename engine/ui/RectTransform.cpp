@@ -43,14 +43,10 @@ void RectTransform::AdoptMoves() {
 }
 
 void RectTransform::TookOverPose() {
-    // The inherited pose counts as laid out: a move made before the first layout is then the game's own,
-    // and the layout keeps it (a fresh copy's header pose is its original's laid-out position).
-    if (placed) return;
-    const Vector3& p = localPosition();
-    written = Vector2(p.x, p.y);
-    parentSeen = parent();
-    parentRectSeen = ParentRect();
-    placed = true;
+    // Laid out at once, so the inherited pose (a file's default zero, or a copy's header pose) never
+    // stands for a layout the anchors disagree with: any later set of localPosition, even to that pose,
+    // is then the game's own move, and the layout keeps it.
+    if (!placed) Refresh();
 }
 
 void RectTransform::Refresh() {

@@ -1,6 +1,7 @@
 #include "game/flow/UIPopupMiniBooster.h"
 
 #include "engine/core/Log.h"
+#include "game/foundation/TextCase.h"
 #include "game/meta/BoosterManager.h"
 #include "game/meta/DataSystem.h"
 #include "game/meta/PlayerData.h"
@@ -9,13 +10,6 @@
 REGISTER_COMPONENT(UIPopupMiniBooster);
 
 namespace {
-// Letters a to z raised; other bytes (UTF-8 sequences among them) kept.
-std::string Upper(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 int PriceOf(EItem booster) {
     BoosterManager* rules = BoosterManager::FromGameManager();
     if (!rules) {
@@ -52,7 +46,7 @@ void UIPopupMiniBooster::InitUI() {
         Log::Warning("[UIPopupMiniBooster] no currency info for " + EnumToString(cacheItem));
         return;
     }
-    if (Text* t = nameBooster.get()) t->SetText(Upper(info->name));
+    if (Text* t = nameBooster.get()) t->SetText(ToUpperUtf8(info->name));
     if (Text* t = descBooster.get()) t->SetText(info->desc);
     if (Image* image = iconBooster.get()) image->SetSprite(info->icon);
 }

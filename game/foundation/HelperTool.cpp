@@ -1,5 +1,7 @@
 #include "game/foundation/HelperTool.h"
 
+#include "game/foundation/NumberFormat.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -236,7 +238,7 @@ std::string HelperTool::GetFakePrice(const ProductPrice* metadata, float salePer
     std::string written;
     const double cents = std::nearbyint(static_cast<double>(p) * 100.0);
     if (std::fmod(cents, 100.0) != 0) {
-        written = fmt::format("{:.2f}", static_cast<double>(p));
+        written = FormatCustom(p, 2, 2); // "0.00"
     } else {
         // "0,0": at least two digits, comma thousands separators.
         const long long whole = std::llround(p);

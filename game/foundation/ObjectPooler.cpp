@@ -17,7 +17,10 @@ inline bool InactiveInHierarchy(const GameObject* go) {
 }
 
 template <class F> void EachHook(const GameObjectContainer& c, F call) {
-    for (IPoolable* p : c.PoolingEnabledComponents) {
+    for (const Ref<Component>& hook : c.PoolingEnabledComponents) {
+        Component* component = hook.get();
+        if (!component || component->IsDestroying()) continue;
+        auto* p = dynamic_cast<IPoolable*>(component);
         try {
             call(p);
         } catch (const std::exception& e) {
@@ -110,7 +113,8 @@ GameObjectContainer* ObjectPooler::MakeCopy(ObjectPool& pool) {
     c.Pool = &pool;
     c.Object = copy;
     c.ObjectId = copy->GetInstanceID();
-    c.PoolingEnabledComponents = copy->GetComponents<IPoolable>();
+    for (const auto& component : copy->AllComponents())
+        if (dynamic_cast<IPoolable*>(component.get())) c.PoolingEnabledComponents.emplace_back(component.get());
     map[c.ObjectId] = &c;
     return &c;
 }

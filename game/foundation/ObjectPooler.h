@@ -23,7 +23,8 @@ class ObjectPool;
 struct GameObjectContainer {
     ObjectPool* Pool = nullptr;
     Ref<GameObject> Object;
-    std::vector<IPoolable*> PoolingEnabledComponents; // on the copy's own object, collected once
+    // The IPoolable components on the copy's own object, collected once; one removed since reads null.
+    std::vector<Ref<Component>> PoolingEnabledComponents;
     int Despawns = 0;
     int Spawns = 0;
     int ObjectId = 0;

@@ -1,5 +1,6 @@
 #include "game/meta/UIResourceItem.h"
 
+#include "game/foundation/NumberFormat.h"
 #include "game/meta/CurrencyInfo.h"
 #include "game/meta/DataSystem.h"
 
@@ -21,11 +22,9 @@ void UIResourceItem::Visit(Archive& a) {
 std::string UIResourceItem::QuantityText(EItem type, int quantity) {
     switch (type) {
     case EItem::HEART_INFI: {
-        const float hours = static_cast<float>(quantity) / 60.0f;
+        const double hours = quantity / 60.0;
         if (hours < 1) return fmt::format("{}m", quantity);
-        std::string text = fmt::format("{:.1f}", hours); // "0.#": one decimal, none when it is zero
-        if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
-        return text + "h";
+        return FormatCustom(hours, 1) + "h"; // "0.#"
     }
     case EItem::GOLD:
         return fmt::format("{}", quantity);

@@ -1,4 +1,5 @@
-// UI built from documents: rects listed in any order, after other components, under a canvas made in code.
+// UI built from documents: rects listed in any order, after other components, under a canvas made in code;
+// moves made to a fresh copy before its first layout.
 #include "UiTestSupport.h"
 #include "engine/content/Content.h"
 
@@ -40,6 +41,32 @@ TEST_F(UiDocumentTest, RectsListedOutOfOrderLayOutUnderTheirParents) {
     Tap("Canvas/Popup(Clone)/Window/Close");
     EXPECT_EQ(closed, 1);
     EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(Find("Canvas/Popup(Clone)/Window/Close")), 0.5f);
+}
+
+TEST_F(UiDocumentTest, AFreshCopyKeepsAMoveToTheOriginAndOnlyAMove) {
+    // The document gives the panel an anchored position and no plain one.
+    const struct {
+        const char* change;
+        void (*apply)(Transform*);
+        Vector2 anchored;
+    } cases[] = {
+        {"none", [](Transform*) {}, Vector2(120, -80)},
+        {"position to the origin", [](Transform* t) { t->SetLocalPosition(Vector3::zero); }, Vector2::zero},
+        {"position elsewhere", [](Transform* t) { t->SetLocalPosition(Vector3(5, 6, 0)); }, Vector2(5, 6)},
+        {"scale as it was", [](Transform* t) { t->SetLocalScale(Vector3::one); }, Vector2(120, -80)},
+    };
+    Canvas* canvas = MakeCanvas();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        GameObject* panel = Instantiate("Offset Panel", canvas->transform());
+        ASSERT_NE(panel, nullptr);
+        c.apply(panel->transform());
+        RectTransform* rt = GetRectTransform(panel);
+        rt->SetSizeDelta(Vector2::zero); // a layout
+        EXPECT_EQ(rt->anchoredPosition(), c.anchored);
+        EXPECT_EQ(Vector2(rt->localPosition()), c.anchored);
+        Destroy(panel);
+    }
 }
 
 } // namespace

@@ -135,6 +135,13 @@ TEST_F(MiniBoosterPopupTest, ShowsTheBoosterAndItsPrice) {
     EXPECT_EQ(popup->descBooster->text(), "A booster for the next level.");
 }
 
+TEST_F(MiniBoosterPopupTest, RaisesEveryLetterOfAnAccentedName) {
+    for (CurrencyInfo& info : DataSystem::Instance()->dataCurrency->InfoCurrency)
+        if (info.type == EItem::BOOSTER_1) info.name = "tăng tốc";
+    popup->LoadData(EItem::BOOSTER_1);
+    EXPECT_EQ(popup->nameBooster->text(), "TĂNG TỐC");
+}
+
 TEST_F(MiniBoosterPopupTest, BuysThreeWithExactlyThePriceOrStaysWhenShort) {
     struct Case {
         std::int64_t gold;

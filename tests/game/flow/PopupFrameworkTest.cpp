@@ -1,5 +1,5 @@
-// Popups opened by key: cached and uncached loads, the two canvases, closing with and without
-// KeepInScene, the close button, and templates of the wrong class.
+// Popups opened by key: cached and uncached loads, the two canvases, placement at the canvas centre,
+// closing with and without KeepInScene, the close button, and templates of the wrong class.
 #include "engine/ui/UiTestSupport.h"
 #include "game/foundation/UIBaseManager.h"
 #include "game/foundation/AddressableService.h"
@@ -109,6 +109,24 @@ TEST_F(PopupFrameworkTest, TheCanvasFollowsIsScreenAndThenTheOpenersParent) {
         FlowTestPopup* p = Open<FlowTestPopup>(c.key, parent);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->transform()->parent(), c.placedOnScene ? static_cast<Transform*>(scene) : dialog);
+    }
+}
+
+TEST_F(PopupFrameworkTest, ARootWithAnAnchoredOffsetOpensCentred) {
+    // The template's root gives only an anchored position; its child's offset is its own and stays.
+    for (int opening = 0; opening < 2; ++opening) { // uncached, then cached
+        SCOPED_TRACE(opening);
+        FlowTestPopup* p = Open<FlowTestPopup>("Test Popup Offset", dialog);
+        ASSERT_NE(p, nullptr);
+        Frames(2);
+        auto* rt = GetRectTransform(p);
+        ASSERT_NE(rt, nullptr);
+        EXPECT_EQ(rt->localPosition(), Vector3::zero);
+        EXPECT_EQ(rt->anchoredPosition(), Vector2::zero);
+        EXPECT_EQ(rt->position(), dialog->position());
+        Transform* badge = rt->Find("Badge");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->localPosition(), Vector3(10, 20, 0));
     }
 }
 

@@ -21,9 +21,20 @@ public:
     }
 };
 
+// Counts its calls outside itself, so a call that reaches a removed one shows.
+class CountedHook : public Behaviour, public IPoolable {
+public:
+    COMPONENT_TYPE(CountedHook)
+    static inline int spawns = 0;
+    static inline int despawns = 0;
+    void Spawn() override { ++spawns; }
+    void Despawn() override { ++despawns; }
+};
+
 } // namespace
 
 REGISTER_COMPONENT(PoolProbe);
+REGISTER_COMPONENT(CountedHook);
 
 namespace {
 
@@ -131,6 +142,31 @@ TEST_F(ObjectPoolerTest, DespawnDestroysForeignObjectsAndIgnoresMissingOnes) {
     pooler->Despawn(a);
     EXPECT_EQ(pooler->Map().at(a->GetInstanceID())->Despawns, 0);
     EXPECT_TRUE(a->activeSelf());
+}
+
+TEST_F(ObjectPoolerTest, AHookRemovedFromACopyIsNoLongerCalled) {
+    spark->AddComponent<CountedHook>();
+    CountedHook::spawns = CountedHook::despawns = 0;
+    GameObject* a = Spawn();
+    GameObject* b = Spawn();
+    ASSERT_EQ(CountedHook::spawns, 2);
+
+    // Removed and gone at the end of the frame, or removed in this frame and still on its way out.
+    Destroy(a->GetComponent<CountedHook>());
+    Frame();
+    ASSERT_EQ(a->GetComponent<CountedHook>(), nullptr);
+    Destroy(b->GetComponent<CountedHook>());
+
+    for (GameObject* o : {a, b}) pooler->Despawn(o);
+    EXPECT_EQ(CountedHook::despawns, 0);
+    Spawn();
+    Spawn();
+    EXPECT_EQ(CountedHook::spawns, 2);
+    // The copies' other hook still hears both.
+    for (GameObject* o : {a, b}) {
+        EXPECT_EQ(o->GetComponent<PoolProbe>()->despawned, 1);
+        EXPECT_EQ(o->GetComponent<PoolProbe>()->spawned, 2);
+    }
 }
 
 TEST_F(ObjectPoolerTest, DestroyedCopiesAreDroppedAndAHolderIsMadeAgain) {

@@ -171,6 +171,9 @@ TEST_F(PackageTest, RewardCellQuantityTexts) {
         {EItem::HEART_INFI, 90, "1.5h"},  {EItem::HEART_INFI, 59, "59m"},  {EItem::HEART_INFI, 60, "1h"},
         {EItem::HEART_INFI, 100, "1.7h"}, {EItem::HEART_INFI, 720, "12h"}, {EItem::BOOSTER_2, 5, "x5"},
         {EItem::GOLD, 1000, "1000"},      {EItem::TICKET, 0, "x0"},
+        // "0.#" of the hours: midpoints away from zero
+        {EItem::HEART_INFI, 66, "1.1h"},  {EItem::HEART_INFI, 75, "1.3h"}, {EItem::HEART_INFI, 119, "2h"},
+        {EItem::HEART_INFI, 135, "2.3h"}, {EItem::HEART_INFI, 100000, "1666.7h"},
     };
     GameObject* go = GameObject::Create("Cell");
     auto* cell = go->AddComponent<UIResourceItem>();
