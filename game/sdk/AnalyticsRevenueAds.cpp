@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/analytics/AnalyticsService.h"
 
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace {
+
+const engine::StaticReset resetIds([] {
+    AnalyticsRevenueAds::AppsflyerID.clear();
+    AnalyticsRevenueAds::FirebaseID.clear();
+});
 
 template <class F> void Guarded(const char* what, F&& action) {
     try {

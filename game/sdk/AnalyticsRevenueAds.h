@@ -1,7 +1,6 @@
 #pragma once
 // Paid ad impressions: each becomes an analytics impression event (sent straight to the service, not
 // through the facade's gate) and an attribution ad-revenue record in US dollars.
-#include "engine/core/StaticReset.h"
 #include "platform/attribution/Attribution.h"
 
 #include <string>
@@ -21,10 +20,6 @@ class AnalyticsRevenueAds {
 public:
     static inline std::string AppsflyerID;
     static inline std::string FirebaseID;
-    static inline engine::StaticReset resetIds{[] {
-        AppsflyerID.clear();
-        FirebaseID.clear();
-    }};
 
     // SendEventRealtime, then SendEventRevenueAF.
     static void SendEvent(const ImpressionData& data);
