@@ -50,6 +50,7 @@ private:
 template <class T> class SingletonComponent : public Behaviour {
 public:
     static T* Instance() {
+        (void)resetRegistration;
         if (!instance) {
             GameObject* go = GameObject::Create();
             T* component = go->AddComponent<T>();
@@ -67,11 +68,13 @@ public:
 
 protected:
     void Awake() override {
+        (void)resetRegistration;
         if (preInstantiate) instance = static_cast<T*>(this);
     }
 
 private:
     static inline Ref<T> instance;
+    static inline StaticReset resetRegistration{[] { instance = nullptr; }};
 };
 
 class ISingleton {
@@ -103,6 +106,7 @@ public:
 
 protected:
     void Awake() override {
+        (void)resetRegistration;
         if (!_instance)
             _instance = static_cast<T*>(this);
         else if (_instance.get() != static_cast<T*>(this))
@@ -113,6 +117,7 @@ protected:
 
 private:
     static inline Ref<T> _instance;
+    static inline StaticReset resetRegistration{[] { _instance = nullptr; }};
 };
 
 // MySingleton<T, D>: a scene singleton that owns one record saved as indented JSON in the data folder,

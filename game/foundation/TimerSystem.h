@@ -26,4 +26,5 @@ protected:
 
 private:
     static inline Ref<TimerSystem> instance;
+    static inline StaticReset resetInstance{[] { instance = nullptr; }};
 };

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
+#include <utility>
 
 namespace Kestro::Monetization::Ads {
 
@@ -14,17 +14,14 @@ REGISTER_COMPONENT(AdManager);
 
 namespace {
 
-// Runs `f`; an exception is logged and swallowed. False when it threw.
+const StaticReset resetHooks([] {
+    AdManager::OnAdShown.Clear();
+    AdManager::OnAdRewarded.Clear();
+});
+
+// Runs `f`, logging what it throws. False when it threw.
 template <class F> bool Guarded(const std::string& what, F&& f) {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        Log::Error("[AdManager] " + what + " failed: " + e.what());
-    } catch (...) {
-        Log::Error("[AdManager] " + what + " failed");
-    }
-    return false;
+    return RunGuarded("[AdManager] " + what, std::forward<F>(f));
 }
 
 void Call(const Kestro::Ads::AdCallback& cb, const char* what) {
@@ -98,25 +95,29 @@ void AdManager::OnDestroy() {
 void AdManager::StartInitializeProviders() {
     if (providersStarted) return;
     providersStarted = true;
-    adProviders.clear();
+    std::vector<std::pair<int, IAdProvider*>> ordered;
     for (IAdProvider* p : GetComponentsInChildren<IAdProvider>()) {
         auto* b = dynamic_cast<Behaviour*>(p);
-        if (!b || b->enabled()) adProviders.push_back(p);
-    }
-    std::vector<std::pair<int, IAdProvider*>> ordered;
-    for (IAdProvider* p : adProviders) {
+        if (b && !b->enabled()) continue;
         int priority = 0;
         Guarded("Priority", [&] { priority = p->Priority(); });
         ordered.emplace_back(priority, p);
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     adProviders.clear();
-    for (auto& [priority, p] : ordered) adProviders.push_back(p);
-    for (IAdProvider* p : adProviders) {
+    for (auto& [priority, p] : ordered) adProviders.emplace_back(p);
+    for (const ProviderRef& ref : LiveProviders()) {
+        IAdProvider* p = ref.get();
+        if (!p) continue;
         Guarded("Init " + NameOf(p), [p] { p->Init(); });
-        Log::Info("Init " + NameOf(p));
+        if (IAdProvider* alive = ref.get()) Log::Info("Init " + NameOf(alive));
     }
     StartRoutine(AfterStart());
+}
+
+std::vector<AdManager::ProviderRef> AdManager::LiveProviders() {
+    std::erase_if(adProviders, [](const ProviderRef& p) { return !p; });
+    return adProviders;
 }
 
 Routine AdManager::AfterStart() {
@@ -147,7 +148,9 @@ bool AdManager::ShowBanner() {
         return false;
     }
     IAdProvider* shown = nullptr;
-    for (IAdProvider* p : adProviders) {
+    for (const ProviderRef& ref : LiveProviders()) {
+        IAdProvider* p = ref.get();
+        if (!p) continue;
         std::string name = NameOf(p);
         if (!shown && IsReady(p, AdsType::Banner) &&
             Guarded("ShowStickyAd " + name, [p] { p->ShowStickyAd(AdsType::Banner); })) {
@@ -175,7 +178,9 @@ Routine AdManager::RetryBanner() {
 }
 
 void AdManager::HideBanner() {
-    for (IAdProvider* p : adProviders) {
+    for (const ProviderRef& ref : LiveProviders()) {
+        IAdProvider* p = ref.get();
+        if (!p) continue;
         std::string name = NameOf(p);
         Guarded("HideStickyAd " + name, [p] { p->HideStickyAd(AdsType::Banner); });
         Log::Info("Hide Banner " + name);
@@ -189,16 +194,25 @@ void AdManager::RegisterCallback(AdCallback onStartAds, AdCallback onFinishAds, 
     current->onReward = std::move(onGetReward);
 }
 
+void AdManager::Shown(const RequestPtr& r) {
+    if (r->shown || r->owner == 0) return;
+    r->shown = true;
+    TraceAd(r->type, r->placement, "shown");
+    Guarded("OnAdShown", [&r] { OnAdShown.Invoke(r->type, r->placement, r->provider); });
+}
+
 void AdManager::Started(const RequestPtr& r) {
     if (r->started || r->finished) return;
+    Shown(r);
     r->started = true;
     Call(r->onStart, "onStart");
 }
 
 void AdManager::Finished(const RequestPtr& r, const Counter& showing) {
     if (r->finished) return;
+    Shown(r);
     r->finished = true;
-    if (r->handedOff && *showing > 0) --*showing;
+    if (r->owner != 0 && *showing > 0) --*showing;
     TraceAd(r->type, r->placement, "finished");
     AdCallback onFinish = std::move(r->onFinish);
     r->onStart = nullptr;
@@ -207,9 +221,10 @@ void AdManager::Finished(const RequestPtr& r, const Counter& showing) {
 
 void AdManager::Rewarded(const RequestPtr& r) {
     if (r->rewarded || r->type != AdsType::Rewarded) return;
+    Shown(r);
     r->rewarded = true;
     TraceAd(r->type, r->placement, "rewarded");
-    OnAdRewarded.Invoke(r->type, r->placement);
+    Guarded("OnAdRewarded", [&r] { OnAdRewarded.Invoke(r->type, r->placement); });
     AdCallback onReward = std::move(r->onReward);
     Call(onReward, "onGetReward");
 }
@@ -224,22 +239,34 @@ void AdManager::InvokeGetRewardedAds() {
     if (current) Rewarded(current);
 }
 
-bool AdManager::HandOff(IAdProvider* provider, const RequestPtr& r) {
-    r->handedOff = true;
+bool AdManager::HandOff(IAdProvider* provider, const std::string& name, const RequestPtr& r) {
+    const int attempt = ++r->attempts;
+    r->owner = attempt;
+    r->provider = name;
     ++*showing;
     Counter counter = showing;
-    bool ok = Guarded("ShowFullscreenAd " + NameOf(provider), [&] {
+    bool ok = Guarded("ShowFullscreenAd " + name, [&] {
         provider->ShowFullscreenAd(
-            r->type, r->placement, [r] { Started(r); }, [r, counter] { Finished(r, counter); },
-            [r] { Rewarded(r); });
+            r->type, r->placement,
+            [r, attempt] {
+                if (r->owner == attempt) Started(r);
+            },
+            [r, attempt, counter] {
+                if (r->owner == attempt) Finished(r, counter);
+            },
+            [r, attempt] {
+                if (r->owner == attempt) Rewarded(r);
+            });
     });
-    if (!ok && !r->finished) {
-        // Not shown: take the request back without running its callbacks.
-        r->handedOff = false;
+    if (!ok && !r->shown) {
+        // Not shown: take the request back without running its callbacks; later reports are ignored.
+        r->owner = 0;
         --*showing;
+        return false;
     }
-    // A provider that threw after finishing the request did serve it.
-    return ok || r->finished;
+    // A provider that reported before it threw did take the request.
+    Shown(r);
+    return true;
 }
 
 bool AdManager::ShowInterstitialAd(const std::string& placement, AdCallback onStart, AdCallback onFinish) {
@@ -254,16 +281,16 @@ bool AdManager::ShowInterstitialAd(const std::string& placement, AdCallback onSt
     RequestPtr r = current;
     r->type = AdsType::Interstitial;
     r->placement = placement;
-    for (IAdProvider* p : adProviders) {
+    for (const ProviderRef& ref : LiveProviders()) {
+        IAdProvider* p = ref.get();
+        if (!p) continue;
         std::string name = NameOf(p);
         if (!IsReady(p, AdsType::Interstitial)) {
             Log::Info("Skip inter" + name);
             continue;
         }
         Log::Info("[AdManager] Showing Interstitial from " + name);
-        TraceAd(AdsType::Interstitial, placement, "shown");
-        OnAdShown.Invoke(AdsType::Interstitial, placement, name);
-        if (!HandOff(p, r)) continue;
+        if (!HandOff(p, name, r)) continue;
         rules->RecordInterstitialShown();
         Log::Info("Show inter " + name);
         isShowNativeFullScreen = name == "native_ads";
@@ -290,13 +317,12 @@ RewardAdStatus AdManager::ShowRewardedAds(const std::string& placement, AdCallba
     RequestPtr r = current;
     r->type = AdsType::Rewarded;
     r->placement = placement;
-    for (IAdProvider* p : adProviders) {
-        if (!IsReady(p, AdsType::Rewarded)) continue;
+    for (const ProviderRef& ref : LiveProviders()) {
+        IAdProvider* p = ref.get();
+        if (!p || !IsReady(p, AdsType::Rewarded)) continue;
         std::string name = NameOf(p);
         Log::Info("[AdManager] Showing Rewarded from " + name);
-        TraceAd(AdsType::Rewarded, placement, "shown");
-        OnAdShown.Invoke(AdsType::Rewarded, placement, name);
-        if (!HandOff(p, r)) continue;
+        if (!HandOff(p, name, r)) continue;
         return RewardAdStatus::ShowVideoReward;
     }
     current = nullptr;
@@ -310,7 +336,9 @@ void AdManager::ShowAOA(const std::string& placement) {
         TraceAd(AdsType::AOA, placement, "refused");
         return;
     }
-    for (IAdProvider* p : adProviders) {
+    for (const ProviderRef& ref : LiveProviders()) {
+        IAdProvider* p = ref.get();
+        if (!p) continue;
         std::string name = NameOf(p);
         if (!IsReady(p, AdsType::AOA)) {
             Log::Info("Skip AOA " + name);
@@ -320,9 +348,7 @@ void AdManager::ShowAOA(const std::string& placement) {
         RequestPtr r = current;
         r->type = AdsType::AOA;
         r->placement = placement;
-        TraceAd(AdsType::AOA, placement, "shown");
-        OnAdShown.Invoke(AdsType::AOA, placement, name);
-        if (!HandOff(p, r)) continue;
+        if (!HandOff(p, name, r)) continue;
         Log::Info("Show AOA " + name);
         return;
     }

@@ -4,7 +4,10 @@
 //
 // Each full-screen request keeps its own callbacks: start and finish run at most once, the request ends
 // at its finish, and a reward is delivered once, even when it arrives after the finish. Adapters that
-// report through the facade reach only the request in progress. Trace: "ad KIND PLACEMENT
+// report through the facade reach only the request in progress. A request is "shown" (trace and
+// OnAdShown) once, when a provider took it: at its first report or when its show call returned. A provider
+// that throws before reporting is skipped for the next one, and what it reports later is ignored.
+// Providers are held weakly: a destroyed one is skipped. Trace: "ad KIND PLACEMENT
 // shown|refused|finished|rewarded".
 #include "game/Common.h"
 #include "game/sdk/AdRulesController.h"
@@ -26,6 +29,20 @@ public:
     using AdCallback = Kestro::Ads::AdCallback;
     using IAdProvider = Kestro::Ads::IAdProvider;
 
+    // A provider held through its component: reads null once the component is destroyed (or when the
+    // provider is not a component).
+    class ProviderRef {
+    public:
+        ProviderRef() = default;
+        ProviderRef(IAdProvider* p) : component(dynamic_cast<Component*>(p)), provider(p) {}
+        IAdProvider* get() const { return component ? provider : nullptr; }
+        explicit operator bool() const { return get() != nullptr; }
+
+    private:
+        Ref<Component> component;
+        IAdProvider* provider = nullptr;
+    };
+
     static constexpr float kBannerRetrySeconds = 10;
     static constexpr float kStartDelaySeconds = 1;
 
@@ -35,7 +52,7 @@ public:
 
     Ref<Controllers::AdRulesController> adRulesController;
     Ref<platform::ConsentController> consentController;
-    std::vector<IAdProvider*> adProviders;
+    std::vector<ProviderRef> adProviders; // by priority, highest first
     bool isShowNativeFullScreen = false;
     RoutineHandle reShowBanner;
 
@@ -73,17 +90,23 @@ private:
     struct Request {
         AdsType type = AdsType::None;
         std::string placement;
+        std::string provider; // the name of the provider it was handed to
         AdCallback onStart, onFinish, onReward;
-        bool handedOff = false, started = false, finished = false, rewarded = false;
+        int attempts = 0; // hand-offs tried
+        int owner = 0;    // the hand-off whose provider holds it; 0: none
+        bool shown = false, started = false, finished = false, rewarded = false;
     };
     using RequestPtr = std::shared_ptr<Request>;
     using Counter = std::shared_ptr<int>;
 
+    static void Shown(const RequestPtr& r);
     static void Started(const RequestPtr& r);
     static void Finished(const RequestPtr& r, const Counter& showing);
     static void Rewarded(const RequestPtr& r);
-    // Hands the request to `provider`; false (logged) when the provider threw.
-    bool HandOff(IAdProvider* provider, const RequestPtr& r);
+    // Hands the request to `provider`; false (logged) when it threw before reporting anything.
+    bool HandOff(IAdProvider* provider, const std::string& name, const RequestPtr& r);
+    // The live providers, in order; destroyed ones are dropped from adProviders.
+    std::vector<ProviderRef> LiveProviders();
     bool IsReady(IAdProvider* provider, AdsType type);
     Controllers::AdRulesController* Rules();
     void OnConsentComplete(bool success);

@@ -12,6 +12,8 @@ REGISTER_COMPONENT(AdRulesController);
 
 namespace {
 
+const StaticReset resetLevelHook([] { AdRulesController::CurrentLevelHook = nullptr; });
+
 // Local time in the round-trip form: "2026-01-01T12:00:00.0000000+00:00".
 std::string RoundTripNow() {
     DateTime utc = Clock::UtcNow();

@@ -3,10 +3,20 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticReset.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/analytics/AnalyticsService.h"
 
 #include <vector>
+
+namespace {
+
+const engine::StaticReset resetIds([] {
+    AnalyticsRevenueAds::AppsflyerID.clear();
+    AnalyticsRevenueAds::FirebaseID.clear();
+});
+
+} // namespace
 
 void AnalyticsRevenueAds::SendEvent(const ImpressionData& data) {
     SendEventRealtime(data);

@@ -15,10 +15,10 @@ bool TestAdProvider::IsAdReady(AdsType type) {
 void TestAdProvider::ShowFullscreenAd(AdsType type, const std::string& placement, AdCallback start,
                                       AdCallback finish, AdCallback rewardCb) {
     calls.push_back({"ShowFullscreenAd", type, placement});
-    if (throwOnShow) throw std::runtime_error("scripted show failure");
     onStart = std::move(start);
     onFinish = std::move(finish);
     onReward = std::move(rewardCb);
+    if (throwOnShow) throw std::runtime_error("scripted show failure");
     showType = type;
     rewardInFrames = 0;
     if (failShow) {
@@ -29,6 +29,7 @@ void TestAdProvider::ShowFullscreenAd(AdsType type, const std::string& placement
     if (onStart) onStart();
     framesLeft = finishAfterFrames;
     if (finishAfterFrames == 0) Finish();
+    if (throwAfterShow) throw std::runtime_error("scripted failure after the show");
 }
 
 void TestAdProvider::Finish() {

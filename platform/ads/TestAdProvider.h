@@ -1,7 +1,7 @@
 #pragma once
 // An ad provider scripted by tests: which kinds are ready, when a full-screen ad finishes (inside the
 // show call, after N frames, or when told), whether the reward comes before or after the finish, a
-// failed show, a throwing show. Every call is recorded.
+// failed show, a show that throws before or after showing. Every call is recorded.
 #include "engine/Engine.h"
 #include "platform/ads/IAdProvider.h"
 #include <string>
@@ -31,7 +31,8 @@ public:
     int finishAfterFrames = 0;             // 0: inside the show call; kNever: only by Finish()
     RewardTiming reward = RewardTiming::BeforeFinish; // rewarded ads only
     bool failShow = false;                  // finishes at once, without start or reward
-    bool throwOnShow = false;
+    bool throwOnShow = false;               // throws before showing (its callbacks are kept)
+    bool throwAfterShow = false;            // throws once the ad was shown (and finished, if due at once)
 
     std::string ProviderName() const override { return name; }
     int Priority() const override { return priority; }

@@ -28,6 +28,7 @@ TEST(DelegateTest, IdentityFollowsWhatItIsBoundTo) {
 }
 
 TEST(DelegateTest, EventRemovesTheDelegateThatAddedIt) {
+    freeHits = 0;
     Owner a;
     Event<> e;
     e.AddDelegate(Action(&a, &Owner::Hit));

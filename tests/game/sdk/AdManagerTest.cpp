@@ -1,6 +1,6 @@
 // The ad facade over scripted providers: the walk by priority, banners and their retry, rewarded
 // statuses, one-shot request callbacks, the full-screen flag at pause, a missing config, consent, a
-// throwing provider and the trace lines.
+// throwing or destroyed provider, the trace lines and the hooks' reset.
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
@@ -76,9 +76,9 @@ TEST_F(AdManagerTest, ProvidersInitInPriorityOrderAndTheFirstReadyServes) {
     LogCapture log;
     StartAndWaitForInterstitials();
     ASSERT_EQ(ads->adProviders.size(), 3u);
-    EXPECT_EQ(ads->adProviders[0], high);
-    EXPECT_EQ(ads->adProviders[1], mid);
-    EXPECT_EQ(ads->adProviders[2], low);
+    EXPECT_EQ(ads->adProviders[0].get(), high);
+    EXPECT_EQ(ads->adProviders[1].get(), mid);
+    EXPECT_EQ(ads->adProviders[2].get(), low);
     std::vector<std::string> inits;
     for (const auto& l : log.Lines())
         if (l.text.rfind("Init ", 0) == 0) inits.push_back(l.text);
@@ -315,6 +315,110 @@ TEST_F(AdManagerTest, AThrowingProviderIsLoggedAndSkipped) {
     EXPECT_EQ(c.finish, 1);
     EXPECT_EQ(c.reward, 1);
     EXPECT_FALSE(ads->IsWatchingFullscreenAds());
+}
+
+// A provider that throws before it showed is skipped and what it reports later is ignored; one that throws
+// after it showed did serve the ad. Either way the ad is traced "shown" and raised once, by who served it.
+TEST_F(AdManagerTest, AnAdIsShownOnceByTheProviderThatTookIt) {
+    const AdsType kinds = AdsType::Interstitial | AdsType::Rewarded | AdsType::AOA;
+    TestAdProvider* bad = Provider("bad", 100, AdsType::None);
+    TestAdProvider* good = Provider("good", 10, AdsType::None);
+    good->finishAfterFrames = TestAdProvider::kNever;
+    StartAndWaitForInterstitials();
+    bad->ready = good->ready = kinds;
+    std::vector<std::string> shown;
+    AdManager::OnAdShown.Add([&](AdsType t, const std::string& placement, const std::string& provider) {
+        shown.push_back(std::string(AdsTypeName(t)) + " " + placement + " " + provider);
+    });
+
+    struct Case {
+        const char* name;
+        AdsType kind;
+        bool throwsAfterShow;
+    };
+    const Case cases[] = {
+        {"interstitial, throws before", AdsType::Interstitial, false},
+        {"interstitial, throws after", AdsType::Interstitial, true},
+        {"rewarded, throws before", AdsType::Rewarded, false},
+        {"rewarded, throws after", AdsType::Rewarded, true},
+        {"app open, throws before", AdsType::AOA, false},
+        {"app open, throws after", AdsType::AOA, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bad->throwOnShow = !c.throwsAfterShow;
+        bad->throwAfterShow = c.throwsAfterShow;
+        bad->ClearCalls();
+        good->ClearCalls();
+        shown.clear();
+        rules->lastInterstitialTime = -9999; // no capping between cases
+        const std::string placement = "pl";
+        const std::string kind = AdTraceKind(c.kind);
+        const char* servedBy = c.throwsAfterShow ? "bad" : "good";
+        Counts counts;
+        LogCapture log;
+        TraceCapture trace;
+        if (c.kind == AdsType::Interstitial) {
+            EXPECT_TRUE(ads->ShowInterstitialAd(placement, counts.Start(), counts.Finish()));
+        } else if (c.kind == AdsType::Rewarded) {
+            EXPECT_EQ(ads->ShowRewardedAds(placement, counts.Reward(), counts.Start(), counts.Finish()),
+                      RewardAdStatus::ShowVideoReward);
+        } else {
+            ads->ShowAOA(placement);
+        }
+        bad->ReplayLastCallbacks(); // late reports
+        EXPECT_EQ(ads->IsWatchingFullscreenAds(), !c.throwsAfterShow) << "the good ad is still on screen";
+        good->Finish();
+
+        std::vector<std::string> expected{"ad " + kind + " pl shown"};
+        if (c.kind == AdsType::Rewarded) expected.push_back("ad rewarded pl rewarded");
+        expected.push_back("ad " + kind + " pl finished");
+        EXPECT_EQ(trace.Texts(), expected);
+        EXPECT_EQ(shown, (std::vector<std::string>{std::string(AdsTypeName(c.kind)) + " pl " + servedBy}));
+        EXPECT_EQ(Count(bad, "ShowFullscreenAd", c.kind), 1);
+        EXPECT_EQ(Count(good, "ShowFullscreenAd", c.kind), c.throwsAfterShow ? 0 : 1);
+        if (c.kind != AdsType::AOA) {
+            EXPECT_EQ(counts.start, 1);
+            EXPECT_EQ(counts.finish, 1);
+            EXPECT_EQ(counts.reward, c.kind == AdsType::Rewarded ? 1 : 0);
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_FALSE(ads->IsWatchingFullscreenAds());
+    }
+}
+
+TEST_F(AdManagerTest, ADestroyedProviderIsSkipped) {
+    const AdsType all = AdsType::Interstitial | AdsType::Rewarded | AdsType::Banner | AdsType::AOA;
+    TestAdProvider* gone = Provider("gone", 100, all);
+    TestAdProvider* p = Provider("p", 10, all);
+    StartAndWaitForInterstitials();
+    ASSERT_TRUE(gone->StickyShown());
+    DestroyImmediate(gone->gameObject());
+    p->ClearCalls();
+
+    EXPECT_TRUE(ads->ShowInterstitialAd("win_placement", nullptr, nullptr));
+    EXPECT_EQ(ads->ShowRewardedAds("buy_item_merge", nullptr, nullptr, nullptr), RewardAdStatus::ShowVideoReward);
+    ads->ShowAOA("game_pause");
+    EXPECT_TRUE(ads->ShowBanner());
+    EXPECT_TRUE(p->StickyShown());
+    ads->HideBanner();
+    EXPECT_FALSE(p->StickyShown());
+    EXPECT_EQ(p->CallsOf("ShowFullscreenAd").size(), 3u);
+    ASSERT_EQ(ads->adProviders.size(), 1u);
+    EXPECT_EQ(ads->adProviders[0].get(), p);
+}
+
+// A listener left on the facade's hooks must not reach the next test.
+TEST_F(AdManagerTest, TheEngineResetClearsTheHooks) {
+    int calls = 0;
+    AdManager::OnAdShown.Add([&calls](AdsType, const std::string&, const std::string&) { ++calls; });
+    AdManager::OnAdRewarded.Add([&calls](AdsType, const std::string&) { ++calls; });
+    AdRulesController::CurrentLevelHook = [&calls] { return ++calls; };
+    Engine::Reset();
+    AdManager::OnAdShown.Invoke(AdsType::Interstitial, "pl", "p");
+    AdManager::OnAdRewarded.Invoke(AdsType::Rewarded, "pl");
+    EXPECT_FALSE(AdRulesController::CurrentLevelHook);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(AdManagerTest, ThrowingCallerCallbacksDoNotEscape) {
