@@ -65,25 +65,10 @@ void UIPopupMiniBooster::ClickBuyBooster() {
 
 void UIPopupMiniBooster::OnEnable() {
     UIBase::OnEnable();
-    Unbind();
-    if (Button* b = buyButton.get()) {
-        boundBuy = b;
-        buyToken = b->onClick.AddListener([this] { ClickBuyBooster(); });
-    }
+    buyClick.Bind(buyButton.get(), &Button::onClick, [this] { ClickBuyBooster(); });
 }
 
 void UIPopupMiniBooster::OnDisable() {
-    Unbind();
+    buyClick.Reset();
     UIBase::OnDisable();
-}
-
-void UIPopupMiniBooster::OnDestroy() {
-    Unbind();
-    UIBase::OnDestroy();
-}
-
-void UIPopupMiniBooster::Unbind() {
-    if (Button* b = boundBuy.get()) b->onClick.RemoveListener(buyToken);
-    boundBuy = nullptr;
-    buyToken = 0;
 }

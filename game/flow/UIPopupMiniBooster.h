@@ -3,6 +3,7 @@
 #include "game/Common.h"
 #include "game/foundation/UIBase.h"
 #include "game/foundation/Item.h"
+#include "game/foundation/ListenerBinding.h"
 
 class CoinHolder;
 
@@ -31,11 +32,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void InitUI();
-    void Unbind();
-    Ref<Button> boundBuy;
-    EventToken buyToken = 0;
+    ListenerBinding buyClick;
 };
