@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/window/Window.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
@@ -10,6 +12,7 @@
 #include "platform/profile/DeviceProfile.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -103,7 +106,18 @@ int Run(int argc, char** argv) {
     }
     PlayerPrefs::Open(folder);
 
-    if (!o.headless) std::fprintf(stderr, "game: no renderer yet; running headless\n");
+    bool windowed = false;
+    if (!o.headless) {
+        if (!Window::Open(540, 960, false, &error) || !GlRenderer::Start(&error)) {
+            std::fprintf(stderr, "game: %s; running headless\n", error.c_str());
+            Window::Close();
+        } else {
+            windowed = true;
+            engine::Engine::Get().AddStageHook(FrameStage::Render, [] {
+                if (GlRenderer::IsStarted()) GlRenderer::DrawFrame(Window::width(), Window::height());
+            });
+        }
+    }
     AudioDevice::Start(o.headless);
 
     int traceSink = -1;
@@ -131,8 +145,10 @@ int Run(int argc, char** argv) {
     Engine& engine = Engine::Get();
     int status = 0;
     auto next = std::chrono::steady_clock::now();
+    auto last = next;
     for (long frame = 0;; ++frame) {
         if (stopRequested) break;
+        if (windowed && Window::PumpEvents()) break;
         if (o.frames >= 0 && frame >= o.frames) {
             if (!o.exitWhen.empty()) {
                 std::fprintf(stderr, "game: %ld frames ran before '%s' was reached\n", o.frames, o.exitWhen.c_str());
@@ -145,7 +161,16 @@ int Run(int argc, char** argv) {
             status = 1;
             break;
         }
-        engine.Step(frameTime);
+        if (windowed) {
+            // In a window time is real (a long stall counts as a third of a second at most).
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine.Step(frame == 0 ? frameTime : std::min(dt, 1.0f / 3.0f));
+            Window::SwapBuffers();
+        } else {
+            engine.Step(frameTime);
+        }
         if (exitReached) break;
         if (o.realtime) {
             next += std::chrono::microseconds(16667);
@@ -156,6 +181,8 @@ int Run(int argc, char** argv) {
     engine.ApplicationQuit();
     // Every object goes before the program's static state does.
     Engine::Reset();
+    GlRenderer::Stop();
+    Window::Close();
     std::fflush(stdout);
     if (traceSink >= 0) Trace::RemoveSink(traceSink);
     return status;

@@ -115,6 +115,9 @@ void Mesh::Clear() {
     normals.clear();
     uv.clear();
     triangles.clear();
+    colors.clear();
+    boneWeights.clear();
+    bindposes.clear();
     meshBounds = Bounds();
 }
 
@@ -125,6 +128,9 @@ std::unique_ptr<Mesh> Mesh::Clone() const {
     m->normals = normals;
     m->uv = uv;
     m->triangles = triangles;
+    m->colors = colors;
+    m->boneWeights = boneWeights;
+    m->bindposes = bindposes;
     m->meshBounds = meshBounds;
     return m;
 }

@@ -14,6 +14,12 @@ namespace engine {
 
 enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
 
+// Up to four bones that move a vertex, with weights that sum to 1.
+struct BoneWeight {
+    int boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0, 0, 0, 0};
+};
+
 class Mesh : public DataAsset {
 public:
     DATA_ASSET_TYPE(Mesh)
@@ -21,6 +27,9 @@ public:
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
     std::vector<int> triangles; // three vertex indices a triangle, clockwise seen from the front
+    std::vector<Color> colors;           // one a vertex, or none
+    std::vector<BoneWeight> boneWeights; // one a vertex for a skinned mesh, or none
+    std::vector<Matrix4x4> bindposes;    // one a bone: mesh space to the bone's space in the bind pose
 
     void Visit(Archive& a) override;
 
