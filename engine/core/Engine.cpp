@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Assert.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
@@ -8,20 +10,15 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
-#include <exception>
+#include <utility>
 
 namespace engine {
 namespace {
 
 // Game callbacks never take the frame down: a failure is logged and the frame goes on.
 template <class F> void Guarded(const Component* c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + (c ? c->name() : std::string("?")) + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + (c ? c->name() : std::string("?")) + " failed");
-    }
+    RunGuarded([c, what] { return std::string(what) + " of " + (c ? c->name() : std::string("?")); },
+               std::forward<F>(f));
 }
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
@@ -47,6 +44,7 @@ void Engine::Reset() {
     Engine& e = Get();
     e.resetting = true;
     Routines::Clear();
+    e.worldHoles = 0;
     e.world.clear();
     e.updateList.clear();
     e.updateHoles = 0;
@@ -132,17 +130,20 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FrameStage::Render);
     // 12. End of frame: end-of-frame waits, then the destroy queue.
     Routines::ResumeEndOfFrame();
-    for (auto it = delayedDestroy.begin(); it != delayedDestroy.end();) {
-        if (Time::timeAsDouble >= it->at) {
-            if (it->object) Destroy(it->object.get());
-            it = delayedDestroy.erase(it);
-        } else {
-            ++it;
-        }
+    if (!delayedDestroy.empty()) {
+        std::vector<Ref<Object>> due;
+        std::erase_if(delayedDestroy, [&due](const PendingDestroy& d) {
+            if (Time::timeAsDouble < d.at) return false;
+            due.push_back(d.object);
+            return true;
+        });
+        for (auto& ref : due)
+            if (ref) Destroy(ref.get());
     }
     ProcessDestroyQueue();
     RunHooks(FrameStage::EndOfFrame);
     CompactUpdateList();
+    CompactWorld();
 
     inFrame = false;
     ++framesRun;
@@ -200,6 +201,7 @@ GameObject* Engine::CreateObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->objectName = std::move(name);
     raw->ownScene = scene;
+    raw->worldIndex = world.size();
     world.push_back(std::move(go));
     if (batchDepth > 0) batchObjects.push_back(raw);
     raw->AddComponent<Transform>();
@@ -386,23 +388,30 @@ void Engine::DestroyNow(GameObject* go) {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 Routines::StopAll(b);
                 if (b->awoken) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
-                if (b->updateSlot >= 0 && static_cast<std::size_t>(b->updateSlot) < updateList.size()) {
-                    updateList[static_cast<std::size_t>(b->updateSlot)] = nullptr;
-                    ++updateHoles;
-                }
-                b->updateSlot = -1;
+                RemoveFromUpdateList(b);
             }
         }
     }
     if (!ref) return;
     if (Transform* p = go->transform()->parent()) std::erase(p->children, go->transform());
     go->transform()->parentTransform = nullptr;
+    // Each object knows its place in the world: take the doomed out, leaving holes, and free them in
+    // creation order.
     std::vector<GameObject*> doomed;
     for (auto& r : refs)
         if (r) doomed.push_back(r.get());
-    std::erase_if(world, [&doomed](const std::unique_ptr<GameObject>& g) {
-        return std::find(doomed.begin(), doomed.end(), g.get()) != doomed.end();
-    });
+    std::sort(doomed.begin(), doomed.end(),
+              [](const GameObject* a, const GameObject* b) { return a->worldIndex < b->worldIndex; });
+    std::vector<std::unique_ptr<GameObject>> dying;
+    dying.reserve(doomed.size());
+    for (GameObject* g : doomed) {
+        ENGINE_ASSERT(g->worldIndex < world.size() && world[g->worldIndex].get() == g,
+                      "an object is not where the world list says it is");
+        if (g->worldIndex >= world.size() || world[g->worldIndex].get() != g) continue;
+        dying.push_back(std::move(world[g->worldIndex]));
+        ++worldHoles;
+    }
+    for (auto& g : dying) g.reset(); // in order; a destructor may read the world (holes are squeezed out)
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -416,21 +425,42 @@ void Engine::DestroyComponentNow(Component* c) {
             Guarded(b, "OnDisable", [b] { b->OnDisable(); });
         }
         if (b->awoken && ref) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
-        if (b->updateSlot >= 0 && static_cast<std::size_t>(b->updateSlot) < updateList.size()) {
-            updateList[static_cast<std::size_t>(b->updateSlot)] = nullptr;
-            ++updateHoles;
-        }
-        b->updateSlot = -1;
+        RemoveFromUpdateList(b);
     }
     if (!ref || !go) return;
     std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
+void Engine::RemoveFromUpdateList(Behaviour* b) {
+    if (b->updateSlot < 0) return;
+    const auto slot = static_cast<std::size_t>(b->updateSlot);
+    ENGINE_ASSERT(slot < updateList.size() && updateList[slot] == b, "a behaviour's update slot is stale");
+    if (slot < updateList.size() && updateList[slot] == b) {
+        updateList[slot] = nullptr;
+        ++updateHoles;
+    }
+    b->updateSlot = -1;
+}
+
 void Engine::CompactUpdateList() {
     if (updateHoles == 0 || updateHoles * 2 < updateList.size()) return;
-    std::erase(updateList, nullptr);
+    [[maybe_unused]] const std::size_t removed = std::erase(updateList, nullptr);
+    ENGINE_ASSERT(removed == updateHoles, "the update list's hole count is off");
     for (std::size_t i = 0; i < updateList.size(); ++i) updateList[i]->updateSlot = static_cast<int>(i);
     updateHoles = 0;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Engine::Objects() const {
+    CompactWorld();
+    return world;
+}
+
+void Engine::CompactWorld() const {
+    if (worldHoles == 0) return;
+    [[maybe_unused]] const std::size_t removed = std::erase(world, nullptr);
+    ENGINE_ASSERT(removed == worldHoles, "the world's hole count is off");
+    for (std::size_t i = 0; i < world.size(); ++i) world[i]->worldIndex = i;
+    worldHoles = 0;
 }
 
 void Engine::DontDestroyOnLoad(Object* object) {
