@@ -211,6 +211,7 @@ GameObject* Engine::CreateObject(std::string name, Scene* scene) {
 void Engine::Attached(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
+    c->behaviour = b;
     b->createdFrame = FrameStamp();
     b->updateSlot = static_cast<int>(updateList.size());
     updateList.push_back(b);
@@ -246,7 +247,7 @@ std::vector<Behaviour*> Engine::EndBatch() {
         if (!go || !go->activeInHierarchy()) continue;
         // A creation handler may destroy its own object at once: test the reference before each step.
         for (std::size_t i = 0; ref && i < go->components.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
+            auto* b = go->components[i]->behaviour;
             if (b && !b->awoken && go->activeInHierarchy()) Awaken(b);
         }
     }
@@ -284,7 +285,7 @@ void Engine::HierarchyActivityChanged(GameObject* go, bool wasActive) {
 void Engine::ActivateTree(GameObject* go) {
     Ref<GameObject> ref(go);
     for (std::size_t i = 0; i < go->components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
+        auto* b = go->components[i]->behaviour;
         if (!b) continue;
         if (!b->awoken) {
             if (batchDepth == 0) Awaken(b);
@@ -303,7 +304,7 @@ void Engine::ActivateTree(GameObject* go) {
 
 void Engine::DeactivateTree(GameObject* go) {
     for (std::size_t i = 0; i < go->components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
+        auto* b = go->components[i]->behaviour;
         if (!b) continue;
         Routines::StopAll(b);
         if (b->enableNotified) {
@@ -325,21 +326,22 @@ void Engine::Destroy(Object* object, float delay) {
         return;
     }
     if (object->destroying) return;
-    if (dynamic_cast<Transform*>(object)) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkDestroying(go);
+    } else if (dynamic_cast<Transform*>(object)) {
         Log::Error("a transform cannot be destroyed on its own; destroy its object");
         return;
-    }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
-        std::vector<GameObject*> subtree;
-        CollectSubtree(go, subtree);
-        for (GameObject* g : subtree) {
-            g->destroying = true;
-            for (auto& c : g->components) c->destroying = true;
-        }
     } else {
         object->destroying = true;
     }
     destroyQueue.push_back(object);
+}
+
+void Engine::MarkDestroying(GameObject* go) {
+    go->destroying = true;
+    for (auto& c : go->components) c->destroying = true;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i) MarkDestroying(t->GetChild(i)->gameObject());
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -385,7 +387,7 @@ void Engine::DestroyNow(GameObject* go) {
         for (std::size_t i = 0; i < g->components.size(); ++i) {
             Component* c = g->components[i].get();
             c->destroying = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (Behaviour* b = c->behaviour) {
                 Routines::StopAll(b);
                 if (b->awoken) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
                 RemoveFromUpdateList(b);
@@ -397,7 +399,8 @@ void Engine::DestroyNow(GameObject* go) {
     go->transform()->parentTransform = nullptr;
     // Each object knows its place in the world: take the doomed out, leaving holes, and free them in
     // creation order.
-    std::vector<GameObject*> doomed;
+    std::vector<GameObject*>& doomed = subtree;
+    doomed.clear();
     for (auto& r : refs)
         if (r) doomed.push_back(r.get());
     std::sort(doomed.begin(), doomed.end(),
@@ -418,7 +421,7 @@ void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     Ref<Component> ref(c);
     c->destroying = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->behaviour) {
         Routines::StopAll(b);
         if (b->enableNotified) {
             b->enableNotified = false;

@@ -63,6 +63,7 @@ private:
     void ActivateTree(GameObject* go);
     void DeactivateTree(GameObject* go);
     void Awaken(Behaviour* b);
+    void MarkDestroying(GameObject* go);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
