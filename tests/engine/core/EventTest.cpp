@@ -85,6 +85,7 @@ class Receiver : public Behaviour {
 public:
     int hits = 0;
     void Hit(int) { ++hits; }
+    void Ping() { ++hits; }
 };
 
 class EventReceiverTest : public EngineTest {};
@@ -148,10 +149,16 @@ TEST_F(EventReceiverTest, ReceiverDestroyedByAnEarlierListenerIsSkippedInTheSame
 
 TEST_F(EventReceiverTest, ThreadsAddingAndRemovingWhileTheMainThreadRaises) {
     constexpr int kThreads = 8;
-    constexpr int kPerThread = 400; // every odd one is removed again
+    constexpr int kPerThread = 200; // every odd one is removed again
     Event<> e;
     std::vector<std::unique_ptr<std::atomic<int>>> calls;
     for (int i = 0; i < kThreads * kPerThread; ++i) calls.push_back(std::make_unique<std::atomic<int>>(0));
+
+    // An engine receiver on the main thread: the workers test its liveness while the main thread makes
+    // and frees objects (the slot table grows under them).
+    auto* receiver = GameObject::Create("receiver")->AddComponent<Receiver>();
+    e.Add(receiver, &Receiver::Ping);
+    int raises = 0;
 
     std::atomic<int> finished{0};
     std::vector<std::thread> threads;
@@ -167,13 +174,24 @@ TEST_F(EventReceiverTest, ThreadsAddingAndRemovingWhileTheMainThreadRaises) {
             finished.fetch_add(1);
         });
     }
-    while (finished.load() < kThreads) e.Invoke();
+    std::vector<GameObject*> churn;
+    while (finished.load() < kThreads) {
+        e.Invoke();
+        ++raises;
+        churn.push_back(GameObject::Create("churn"));
+        if (churn.size() > 3000) {
+            for (GameObject* go : churn) DestroyImmediate(go);
+            churn.clear();
+        }
+    }
     for (auto& th : threads) th.join();
+    EXPECT_EQ(receiver->hits, raises);
 
     for (auto& c : calls) c->store(0);
     constexpr int kRaises = 3;
     for (int r = 0; r < kRaises; ++r) e.Invoke();
-    EXPECT_EQ(e.Count(), static_cast<std::size_t>(kThreads * kPerThread / 2));
+    EXPECT_EQ(receiver->hits, raises + kRaises);
+    EXPECT_EQ(e.Count(), static_cast<std::size_t>(kThreads * kPerThread / 2 + 1));
     for (int i = 0; i < kThreads * kPerThread; ++i) {
         const int expected = (i % kPerThread) % 2 == 0 ? kRaises : 0;
         ASSERT_EQ(calls[static_cast<std::size_t>(i)]->load(), expected) << "listener " << i;
