@@ -25,16 +25,20 @@ struct Slot {
     std::atomic<std::uint32_t> generation{0}; // the latest handed out; 0 before first use
 };
 
-// Chunks never move once made, so a lookup needs no lock.
+// Chunks never move once made (nor are freed), so a lookup needs no lock. The chunk list is constant-
+// initialised: no constructor runs, so it is ready before any static initialiser makes an object.
+constinit std::array<std::atomic<Slot*>, kMaxChunks> chunks{};
+
 struct SlotTable {
-    std::array<std::atomic<Slot*>, kMaxChunks> chunks{};
     std::mutex mutex; // registration and release
     std::uint32_t used = 1; // slot 0 is never used
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
     std::uint32_t nextInstanceId = 0;
 
-    Slot& At(std::uint32_t index) { return chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)]; }
+    static Slot& At(std::uint32_t index) {
+        return chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
+    }
 };
 
 // Made on first use and never destroyed: objects may still be released during static destruction.
@@ -56,8 +60,8 @@ std::uint32_t TakeSlot(SlotTable& t) {
         Log::Error("object slot table is full");
         std::abort();
     }
-    if (!t.chunks[chunk].load(std::memory_order_relaxed))
-        t.chunks[chunk].store(new Slot[kChunkSize], std::memory_order_release);
+    if (!chunks[chunk].load(std::memory_order_relaxed))
+        chunks[chunk].store(new Slot[kChunkSize], std::memory_order_release);
     ++t.used;
     return index;
 }
@@ -95,8 +99,9 @@ void ObjectSlots::Release(std::uint32_t index, const Object* object) {
 }
 
 Object* ObjectSlots::Lookup(std::uint32_t index, std::uint32_t generation) {
-    if (index == 0 || generation == 0 || (index >> kChunkBits) >= kMaxChunks) return nullptr;
-    Slot* chunk = Table().chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    // Slot 0 and slots never used hold no object, so generation 0 finds nothing without a test of its own.
+    if ((index >> kChunkBits) >= kMaxChunks) return nullptr;
+    Slot* chunk = chunks[index >> kChunkBits].load(std::memory_order_acquire);
     if (!chunk) return nullptr;
     Slot& s = chunk[index & (kChunkSize - 1)];
     if (s.generation.load(std::memory_order_acquire) != generation) return nullptr;
