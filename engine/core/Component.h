@@ -8,6 +8,7 @@
 namespace engine {
 
 class Archive;
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -37,6 +38,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner = nullptr;
+    Behaviour* behaviour = nullptr; // this, when it is a behaviour (set on attach; spares the frame a cast)
 };
 
 } // namespace engine

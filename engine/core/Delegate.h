@@ -23,8 +23,15 @@ public:
             key = detail::CallbackKey::Of(nullptr, f);
         }
     }
+    // Bound to an engine object, the delegate holds it weakly and does nothing once it is destroyed.
     template <class C> Delegate(C* object, void (C::*member)(Args...)) {
-        fn = [object, member](Args... a) { (object->*member)(a...); };
+        receiver = detail::WeakReceiver(object);
+        if (receiver.WasAssigned())
+            fn = [weak = receiver, object, member](Args... a) {
+                if (weak) (object->*member)(a...);
+            };
+        else
+            fn = [object, member](Args... a) { (object->*member)(a...); };
         key = detail::CallbackKey::Of(object, member);
     }
 
@@ -36,10 +43,13 @@ public:
     bool operator==(std::nullptr_t) const { return !fn; }
     const detail::CallbackKey& Key() const { return key; }
     const std::function<void(Args...)>& Function() const { return fn; }
+    // The engine object it is bound to (unset when bound to anything else).
+    const Ref<Object>& Receiver() const { return receiver; }
 
 private:
     std::function<void(Args...)> fn;
     detail::CallbackKey key;
+    Ref<Object> receiver;
 };
 
 using Action = Delegate<>;

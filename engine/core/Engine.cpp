@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include "engine/core/Assert.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
@@ -8,20 +10,15 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
-#include <exception>
+#include <utility>
 
 namespace engine {
 namespace {
 
 // Game callbacks never take the frame down: a failure is logged and the frame goes on.
 template <class F> void Guarded(const Component* c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of " + (c ? c->name() : std::string("?")) + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(what) + " of " + (c ? c->name() : std::string("?")) + " failed");
-    }
+    RunGuarded([c, what] { return std::string(what) + " of " + (c ? c->name() : std::string("?")); },
+               std::forward<F>(f));
 }
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
@@ -47,6 +44,7 @@ void Engine::Reset() {
     Engine& e = Get();
     e.resetting = true;
     Routines::Clear();
+    e.worldHoles = 0;
     e.world.clear();
     e.updateList.clear();
     e.updateHoles = 0;
@@ -132,17 +130,20 @@ void Engine::Step(float unscaledDelta) {
     RunHooks(FrameStage::Render);
     // 12. End of frame: end-of-frame waits, then the destroy queue.
     Routines::ResumeEndOfFrame();
-    for (auto it = delayedDestroy.begin(); it != delayedDestroy.end();) {
-        if (Time::timeAsDouble >= it->at) {
-            if (it->object) Destroy(it->object.get());
-            it = delayedDestroy.erase(it);
-        } else {
-            ++it;
-        }
+    if (!delayedDestroy.empty()) {
+        std::vector<Ref<Object>> due;
+        std::erase_if(delayedDestroy, [&due](const PendingDestroy& d) {
+            if (Time::timeAsDouble < d.at) return false;
+            due.push_back(d.object);
+            return true;
+        });
+        for (auto& ref : due)
+            if (ref) Destroy(ref.get());
     }
     ProcessDestroyQueue();
     RunHooks(FrameStage::EndOfFrame);
     CompactUpdateList();
+    CompactWorld();
 
     inFrame = false;
     ++framesRun;
@@ -200,6 +201,7 @@ GameObject* Engine::CreateObject(std::string name, Scene* scene) {
     GameObject* raw = go.get();
     raw->objectName = std::move(name);
     raw->ownScene = scene;
+    raw->worldIndex = world.size();
     world.push_back(std::move(go));
     if (batchDepth > 0) batchObjects.push_back(raw);
     raw->AddComponent<Transform>();
@@ -209,6 +211,7 @@ GameObject* Engine::CreateObject(std::string name, Scene* scene) {
 void Engine::Attached(Component* c) {
     auto* b = dynamic_cast<Behaviour*>(c);
     if (!b) return;
+    c->behaviour = b;
     b->createdFrame = FrameStamp();
     b->updateSlot = static_cast<int>(updateList.size());
     updateList.push_back(b);
@@ -244,7 +247,7 @@ std::vector<Behaviour*> Engine::EndBatch() {
         if (!go || !go->activeInHierarchy()) continue;
         // A creation handler may destroy its own object at once: test the reference before each step.
         for (std::size_t i = 0; ref && i < go->components.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
+            auto* b = go->components[i]->behaviour;
             if (b && !b->awoken && go->activeInHierarchy()) Awaken(b);
         }
     }
@@ -282,7 +285,7 @@ void Engine::HierarchyActivityChanged(GameObject* go, bool wasActive) {
 void Engine::ActivateTree(GameObject* go) {
     Ref<GameObject> ref(go);
     for (std::size_t i = 0; i < go->components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
+        auto* b = go->components[i]->behaviour;
         if (!b) continue;
         if (!b->awoken) {
             if (batchDepth == 0) Awaken(b);
@@ -301,7 +304,7 @@ void Engine::ActivateTree(GameObject* go) {
 
 void Engine::DeactivateTree(GameObject* go) {
     for (std::size_t i = 0; i < go->components.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(go->components[i].get());
+        auto* b = go->components[i]->behaviour;
         if (!b) continue;
         Routines::StopAll(b);
         if (b->enableNotified) {
@@ -323,21 +326,22 @@ void Engine::Destroy(Object* object, float delay) {
         return;
     }
     if (object->destroying) return;
-    if (dynamic_cast<Transform*>(object)) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkDestroying(go);
+    } else if (dynamic_cast<Transform*>(object)) {
         Log::Error("a transform cannot be destroyed on its own; destroy its object");
         return;
-    }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
-        std::vector<GameObject*> subtree;
-        CollectSubtree(go, subtree);
-        for (GameObject* g : subtree) {
-            g->destroying = true;
-            for (auto& c : g->components) c->destroying = true;
-        }
     } else {
         object->destroying = true;
     }
     destroyQueue.push_back(object);
+}
+
+void Engine::MarkDestroying(GameObject* go) {
+    go->destroying = true;
+    for (auto& c : go->components) c->destroying = true;
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i) MarkDestroying(t->GetChild(i)->gameObject());
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -383,54 +387,83 @@ void Engine::DestroyNow(GameObject* go) {
         for (std::size_t i = 0; i < g->components.size(); ++i) {
             Component* c = g->components[i].get();
             c->destroying = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (Behaviour* b = c->behaviour) {
                 Routines::StopAll(b);
                 if (b->awoken) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
-                if (b->updateSlot >= 0 && static_cast<std::size_t>(b->updateSlot) < updateList.size()) {
-                    updateList[static_cast<std::size_t>(b->updateSlot)] = nullptr;
-                    ++updateHoles;
-                }
-                b->updateSlot = -1;
+                RemoveFromUpdateList(b);
             }
         }
     }
     if (!ref) return;
     if (Transform* p = go->transform()->parent()) std::erase(p->children, go->transform());
     go->transform()->parentTransform = nullptr;
-    std::vector<GameObject*> doomed;
+    // Each object knows its place in the world: take the doomed out, leaving holes, and free them in
+    // creation order.
+    std::vector<GameObject*>& doomed = subtree;
+    doomed.clear();
     for (auto& r : refs)
         if (r) doomed.push_back(r.get());
-    std::erase_if(world, [&doomed](const std::unique_ptr<GameObject>& g) {
-        return std::find(doomed.begin(), doomed.end(), g.get()) != doomed.end();
-    });
+    std::sort(doomed.begin(), doomed.end(),
+              [](const GameObject* a, const GameObject* b) { return a->worldIndex < b->worldIndex; });
+    std::vector<std::unique_ptr<GameObject>> dying;
+    dying.reserve(doomed.size());
+    for (GameObject* g : doomed) {
+        ENGINE_ASSERT(g->worldIndex < world.size() && world[g->worldIndex].get() == g,
+                      "an object is not where the world list says it is");
+        if (g->worldIndex >= world.size() || world[g->worldIndex].get() != g) continue;
+        dying.push_back(std::move(world[g->worldIndex]));
+        ++worldHoles;
+    }
+    for (auto& g : dying) g.reset(); // in order; a destructor may read the world (holes are squeezed out)
 }
 
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     Ref<Component> ref(c);
     c->destroying = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->behaviour) {
         Routines::StopAll(b);
         if (b->enableNotified) {
             b->enableNotified = false;
             Guarded(b, "OnDisable", [b] { b->OnDisable(); });
         }
         if (b->awoken && ref) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
-        if (b->updateSlot >= 0 && static_cast<std::size_t>(b->updateSlot) < updateList.size()) {
-            updateList[static_cast<std::size_t>(b->updateSlot)] = nullptr;
-            ++updateHoles;
-        }
-        b->updateSlot = -1;
+        RemoveFromUpdateList(b);
     }
     if (!ref || !go) return;
     std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
 
+void Engine::RemoveFromUpdateList(Behaviour* b) {
+    if (b->updateSlot < 0) return;
+    const auto slot = static_cast<std::size_t>(b->updateSlot);
+    ENGINE_ASSERT(slot < updateList.size() && updateList[slot] == b, "a behaviour's update slot is stale");
+    if (slot < updateList.size() && updateList[slot] == b) {
+        updateList[slot] = nullptr;
+        ++updateHoles;
+    }
+    b->updateSlot = -1;
+}
+
 void Engine::CompactUpdateList() {
     if (updateHoles == 0 || updateHoles * 2 < updateList.size()) return;
-    std::erase(updateList, nullptr);
+    [[maybe_unused]] const std::size_t removed = std::erase(updateList, nullptr);
+    ENGINE_ASSERT(removed == updateHoles, "the update list's hole count is off");
     for (std::size_t i = 0; i < updateList.size(); ++i) updateList[i]->updateSlot = static_cast<int>(i);
     updateHoles = 0;
+}
+
+const std::vector<std::unique_ptr<GameObject>>& Engine::Objects() const {
+    CompactWorld();
+    return world;
+}
+
+void Engine::CompactWorld() const {
+    if (worldHoles == 0) return;
+    [[maybe_unused]] const std::size_t removed = std::erase(world, nullptr);
+    ENGINE_ASSERT(removed == worldHoles, "the world's hole count is off");
+    for (std::size_t i = 0; i < world.size(); ++i) world[i]->worldIndex = i;
+    worldHoles = 0;
 }
 
 void Engine::DontDestroyOnLoad(Object* object) {

@@ -36,7 +36,8 @@ public:
     void DestroyImmediate(Object* object);
     void DontDestroyOnLoad(Object* object);
     GameObject* CreateObject(std::string name, Scene* scene);
-    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return world; }
+    // Every object, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const;
 
     // Batches object construction (content loads, instantiation): creation handlers wait until
     // EndBatch, which runs them (with OnEnable) for every object of the batch in creation order and
@@ -62,6 +63,7 @@ private:
     void ActivateTree(GameObject* go);
     void DeactivateTree(GameObject* go);
     void Awaken(Behaviour* b);
+    void MarkDestroying(GameObject* go);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
@@ -69,9 +71,14 @@ private:
     void RunStartStage();
     void RunFixedSteps();
     void CompactUpdateList();
+    void CompactWorld() const;
+    void RemoveFromUpdateList(Behaviour* b);
     template <class F> void ForEachBehaviour(F f);
 
-    std::vector<std::unique_ptr<GameObject>> world;
+    // Creation order. A destroyed object leaves a null behind, squeezed out before anyone reads the list,
+    // so destroying many objects costs one pass over the world, not one per object.
+    mutable std::vector<std::unique_ptr<GameObject>> world;
+    mutable std::size_t worldHoles = 0;
     std::vector<Behaviour*> updateList; // creation order; null where destroyed
     std::size_t updateHoles = 0;
     std::vector<Ref<Behaviour>> pendingStart;

@@ -1,10 +1,18 @@
 #pragma once
 // Multicast callback list. Keeps subscription order, invokes the list as it stood when the raise began,
-// and removes a subscription by token, by (object, member function) or by plain function.
+// and removes a subscription by token, by (object, member function) or by plain function. Listeners may
+// be added and removed from any thread (the list is an immutable copy swapped in atomically); a raise
+// runs on the thread that raises. A subscription whose receiver is an engine object holds it weakly: it
+// is never called once the receiver is destroyed, and drops out of the list.
+#include "engine/core/Object.h"
+
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,26 +40,50 @@ struct CallbackKey {
     }
 };
 EventToken NextEventToken();
+
+// A receiver that is an engine object, held weakly; unset for any other receiver.
+template <class C> Ref<Object> WeakReceiver(C* object) {
+    if constexpr (std::is_base_of_v<Object, C>)
+        return Ref<Object>(object);
+    else
+        return Ref<Object>();
+}
+inline bool ReceiverGone(const Ref<Object>& receiver) { return receiver.WasAssigned() && !receiver; }
 } // namespace detail
 
 template <class... Args> class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
-    EventToken Add(Callback cb) { return Push(std::move(cb), {}); }
+    Event() = default;
+    Event(const Event& other) : entries(other.entries.load()) {}
+    Event(Event&& other) noexcept : entries(other.entries.exchange(nullptr)) {}
+    Event& operator=(const Event& other) {
+        if (this != &other) entries.store(other.entries.load());
+        return *this;
+    }
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) entries.store(other.entries.exchange(nullptr));
+        return *this;
+    }
+
+    EventToken Add(Callback cb) { return Push(std::move(cb), {}, {}); }
     template <class C> EventToken Add(C* object, void (C::*member)(Args...)) {
         return Push([object, member](Args... a) { (object->*member)(a...); },
-                    detail::CallbackKey::Of(object, member));
+                    detail::CallbackKey::Of(object, member), detail::WeakReceiver(object));
     }
-    EventToken Add(void (*fn)(Args...)) { return Push(fn, detail::CallbackKey::Of(nullptr, fn)); }
+    EventToken Add(void (*fn)(Args...)) { return Push(fn, detail::CallbackKey::Of(nullptr, fn), {}); }
 
     EventToken operator+=(Callback cb) { return Add(std::move(cb)); }
 
-    // Delegates (engine/core/Delegate.h) subscribe under their own identity.
+    // Delegates (engine/core/Delegate.h) subscribe under their own identity, and weakly when bound to an
+    // engine object.
     template <class D>
         requires requires(const D& d) { d.Key(); d.Function(); }
     EventToken AddDelegate(const D& d) {
-        return Push(d.Function(), d.Key());
+        Ref<Object> receiver;
+        if constexpr (requires { d.Receiver(); }) receiver = d.Receiver();
+        return Push(d.Function(), d.Key(), receiver);
     }
     template <class D>
         requires requires(const D& d) { d.Key(); }
@@ -73,20 +105,40 @@ public:
     }
     // Removes every subscription bound to `object`.
     void RemoveAll(const void* object) {
-        Mutate([object](List& list) {
-            std::erase_if(list, [object](const Entry& e) { return !e.key.Empty() && e.key.object == object; });
+        Replace([object](List& list, std::size_t) {
+            return std::erase_if(list, [object](const Entry& e) { return !e.key.Empty() && e.key.object == object; }) >
+                   0;
         });
     }
-    void Clear() { entries.reset(); }
+    void Clear() { entries.store(nullptr); }
 
-    bool HasListeners() const { return entries && !entries->empty(); }
-    std::size_t Count() const { return entries ? entries->size() : 0; }
+    bool HasListeners() const {
+        auto snapshot = entries.load();
+        return snapshot && std::any_of(snapshot->begin(), snapshot->end(), [](const Entry& e) { return e.Alive(); });
+    }
+    std::size_t Count() const {
+        auto snapshot = entries.load();
+        if (!snapshot) return 0;
+        auto live = static_cast<std::size_t>(
+            std::count_if(snapshot->begin(), snapshot->end(), [](const Entry& e) { return e.Alive(); }));
+        if (live != snapshot->size()) Prune();
+        return live;
+    }
     explicit operator bool() const { return HasListeners(); }
 
     void Invoke(Args... args) const {
-        auto snapshot = entries; // the list as it stood at the raise
+        auto snapshot = entries.load(); // the list as it stood at the raise
         if (!snapshot) return;
-        for (const auto& e : *snapshot) e.callback(args...);
+        bool sawDead = false;
+        for (const auto& e : *snapshot) {
+            // Tested at each call: an earlier listener may have destroyed this one's receiver.
+            if (!e.Alive()) {
+                sawDead = true;
+                continue;
+            }
+            (*e.callback)(args...);
+        }
+        if (sawDead) Prune();
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -94,33 +146,57 @@ private:
     struct Entry {
         EventToken token;
         detail::CallbackKey key;
-        Callback callback;
+        Ref<Object> receiver;
+        std::shared_ptr<const Callback> callback; // shared, so copying the list copies no callable
+        bool Alive() const { return !detail::ReceiverGone(receiver); }
     };
     using List = std::vector<Entry>;
 
-    EventToken Push(Callback cb, detail::CallbackKey key) {
+    EventToken Push(Callback cb, detail::CallbackKey key, Ref<Object> receiver) {
         EventToken token = detail::NextEventToken();
-        Mutate([&](List& list) { list.push_back(Entry{token, key, std::move(cb)}); });
+        Entry entry{token, key, receiver, std::make_shared<const Callback>(std::move(cb))};
+        Replace([&entry](List& list, std::size_t) {
+            list.push_back(entry);
+            return true;
+        });
         return token;
     }
     template <class Pred> bool RemoveLast(Pred pred) {
-        if (!entries) return false;
-        for (std::size_t i = entries->size(); i-- > 0;) {
-            if (pred((*entries)[i])) {
-                Mutate([i](List& list) { list.erase(list.begin() + static_cast<std::ptrdiff_t>(i)); });
-                return true;
+        return Replace([&pred](List& list, std::size_t) {
+            for (std::size_t i = list.size(); i-- > 0;) {
+                if (pred(list[i])) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    return true;
+                }
             }
-        }
-        return false;
+            return false;
+        });
     }
-    // Copy on write: a raise in progress keeps iterating the list it started with.
-    template <class F> void Mutate(F f) {
-        auto next = entries ? std::make_shared<List>(*entries) : std::make_shared<List>();
-        f(*next);
-        entries = std::move(next);
+    // Drops subscriptions whose receiver is gone.
+    void Prune() const {
+        Replace([](List& list, std::size_t before) { return list.size() != before; });
+    }
+    // Copy on write with compare-and-swap: `change` edits a copy of the current list (its dead
+    // subscriptions already left out; `before` is the current size) and answers whether to store it. When
+    // another thread swapped in a list meanwhile, the change is made again on that one. A raise in progress
+    // keeps the list it started with.
+    template <class F> bool Replace(F change) const {
+        std::shared_ptr<const List> current = entries.load();
+        for (;;) {
+            auto next = std::make_shared<List>();
+            std::size_t before = 0;
+            if (current) {
+                before = current->size();
+                next->reserve(before + 1);
+                for (const Entry& e : *current)
+                    if (e.Alive()) next->push_back(e);
+            }
+            if (!change(*next, before)) return false;
+            if (entries.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return true;
+        }
     }
 
-    std::shared_ptr<const List> entries;
+    mutable std::atomic<std::shared_ptr<const List>> entries;
 };
 
 } // namespace engine

@@ -78,6 +78,7 @@ private:
     int objectLayer = 0;
     bool active = true;
     Scene* ownScene = nullptr; // meaningful on roots; children take their root's scene
+    std::size_t worldIndex = 0; // place in the engine's creation-ordered object list
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
 };

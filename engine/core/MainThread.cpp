@@ -1,8 +1,7 @@
 #include "engine/core/MainThread.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 
-#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,13 +24,7 @@ void MainThread::Drain() {
         std::lock_guard lock(queueMutex);
         batch.swap(queue);
     }
-    for (auto& action : batch) {
-        try {
-            action();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("main-thread action failed: ") + e.what());
-        }
-    }
+    for (auto& action : batch) RunGuarded("main-thread action", action);
 }
 
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == mainThreadId; }

@@ -1,5 +1,6 @@
 #pragma once
 // Base of everything the engine owns, and the weak reference that game code keeps to it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -9,11 +10,20 @@ namespace engine {
 class Object;
 
 namespace detail {
-// Slot table behind weak references: a stale reference finds another generation and reads as null.
+// Slot table behind weak references: a stale reference finds another generation and reads as null. Each
+// slot counts its own generations and is retired before its count would wrap to 0 (the null value), so
+// a slot never hands out a generation twice. Objects register and release on the main thread; lookups
+// are safe from any thread.
 struct ObjectSlots {
-    static std::uint32_t Register(Object* object, std::uint32_t& generation);
-    static void Release(std::uint32_t index);
+    // Takes a slot for `object`; `generation` receives the slot's new generation, `instanceId` a number
+    // that grows with every object made.
+    static std::uint32_t Register(Object* object, std::uint32_t& generation, std::uint32_t& instanceId);
+    static void Release(std::uint32_t index, const Object* object);
     static Object* Lookup(std::uint32_t index, std::uint32_t generation);
+    // Slots holding an object now.
+    static std::size_t LiveCount();
+    // Tests: sets the last generation of a free slot, to reach the end of its count quickly.
+    static void SetFreeSlotGeneration(std::uint32_t index, std::uint32_t generation);
 };
 } // namespace detail
 
@@ -24,7 +34,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    int GetInstanceID() const { return static_cast<int>(generation); }
+    int GetInstanceID() const { return static_cast<int>(instanceId); }
     const std::string& name() const { return objectName; }
     virtual void SetName(std::string n) { objectName = std::move(n); }
 
@@ -42,6 +52,7 @@ private:
     friend class GameObject;
     std::uint32_t slot = 0;
     std::uint32_t generation = 0;
+    std::uint32_t instanceId = 0;
     bool destroying = false;
 };
 

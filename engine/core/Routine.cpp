@@ -1,8 +1,9 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ struct Entry {
     std::uint64_t id = 0;
     Routine::Handle handle;
     Ref<Behaviour> owner;
+    const Behaviour* ownerKey = nullptr; // the owner's address when started, for the per-owner count
     bool hasOwner = false;
     std::uint64_t parent = 0; // nested routines end with the routine that awaits them
     bool executing = false;
@@ -29,6 +31,9 @@ struct Entry {
 // dropped at the end of the routine stage.
 std::vector<std::unique_ptr<Entry>> entries;
 std::unordered_map<std::uint64_t, Entry*> running;
+// Unfinished routines per owner address, so stopping the routines of a behaviour that has none (most of
+// those destroyed) costs nothing. An address may be reused; the count only ever makes StopAll look.
+std::unordered_map<const Behaviour*, std::size_t> ownedCount;
 std::uint64_t nextId = 0;
 
 Entry* Find(std::uint64_t id) {
@@ -40,6 +45,11 @@ void Finish(Entry& e) {
     if (e.finished) return;
     e.finished = true;
     running.erase(e.id);
+    if (e.hasOwner) {
+        auto it = ownedCount.find(e.ownerKey);
+        ENGINE_ASSERT(it != ownedCount.end() && it->second > 0, "a routine's owner count is off");
+        if (it != ownedCount.end() && --it->second == 0) ownedCount.erase(it);
+    }
     if (e.handle) {
         e.handle.destroy();
         e.handle = {};
@@ -58,13 +68,7 @@ void ReportFault(Entry& e) {
     auto& error = e.handle.promise().error;
     if (!error) return;
     std::string who = e.hasOwner && e.owner ? e.owner->name() : std::string("(no owner)");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& ex) {
-        Log::Error("routine on " + who + " failed: " + ex.what());
-    } catch (...) {
-        Log::Error("routine on " + who + " failed");
-    }
+    RunGuarded("routine on " + who, [&error] { std::rethrow_exception(error); });
 }
 
 // Runs one step of the routine; finishes it when it ended or was stopped meanwhile.
@@ -105,7 +109,9 @@ std::uint64_t StartEntry(Routine routine, Behaviour* owner, std::uint64_t parent
     e->id = ++nextId;
     e->handle = handle;
     e->owner = owner;
+    e->ownerKey = owner;
     e->hasOwner = owner != nullptr;
+    if (owner) ++ownedCount[owner];
     e->parent = parent;
     handle.promise().id = e->id;
     Entry* raw = e.get();
@@ -178,7 +184,7 @@ void Routines::Stop(RoutineHandle handle) {
 }
 
 void Routines::StopAll(const Behaviour* owner) {
-    if (!owner) return;
+    if (!owner || !ownedCount.contains(owner)) return;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry& e = *entries[i];
         if (e.finished || !e.hasOwner || e.owner.get() != owner) continue;
@@ -221,6 +227,7 @@ void Routines::Clear() {
         if (e->handle) e->handle.destroy();
     entries.clear();
     running.clear();
+    ownedCount.clear();
 }
 
 } // namespace engine

@@ -1,10 +1,13 @@
 #include "engine/core/Scene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace engine {
@@ -157,14 +160,12 @@ void SceneManager::CompletePending() {
 
         Engine& engine = Engine::Get();
         engine.BeginBatch();
-        std::string error;
-        try {
+        std::optional<std::string> failure = CatchFailure([&] {
             if (!builder) throw std::runtime_error("no scene builder is installed");
             builder(*raw, op.key);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        if (!error.empty()) {
+        });
+        if (failure) {
+            const std::string& error = *failure;
             engine.EndBatch();
             for (GameObject* root : raw->GetRootGameObjects()) engine.DestroyImmediate(root);
             std::erase_if(scenes, [raw](const std::unique_ptr<Scene>& s) { return s.get() == raw; });

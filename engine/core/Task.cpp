@@ -1,19 +1,13 @@
 #include "engine/core/Task.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Guard.h"
 #include "engine/core/StaticReset.h"
 
 #include <unordered_map>
 
 namespace engine::detail {
 void ReportUnobservedTaskFault(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("task failed and nobody awaited it: ") + e.what());
-    } catch (...) {
-        Log::Error("task failed and nobody awaited it");
-    }
+    RunGuarded("task that nobody awaited", [&error] { std::rethrow_exception(error); });
 }
 
 namespace {
