@@ -21,7 +21,7 @@ using namespace content_detail;
 using Json = nlohmann::ordered_json;
 
 struct TemplateEntry {
-    std::shared_ptr<const ParsedDocument> doc; // null when it failed to load or is built by code
+    std::shared_ptr<const ParsedDocument> doc;   // null when it failed to load or is built by code
     const Templates::Builder* builder = nullptr; // set until its build fails
     CatalogEntry entry;
     std::string error;

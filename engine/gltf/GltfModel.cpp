@@ -566,7 +566,10 @@ GameObject* GltfModel::Build(const CatalogEntry& entry, Scene& scene, Transform*
     tinygltf::Model model;
     std::string err, warn;
     const std::string file = entry.file.string();
-    const bool binary = entry.file.extension() == ".glb" || entry.file.extension() == ".GLB";
+    std::string extension = entry.file.extension().string();
+    for (char& ch : extension)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const bool binary = extension == ".glb";
     const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file)
                            : loader.LoadASCIIFromFile(&model, &err, &warn, file);
     if (!ok) {

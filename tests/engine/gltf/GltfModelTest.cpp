@@ -159,14 +159,45 @@ std::string GlbBytes() {
     return out;
 }
 
+// A plain mesh of three primitives: triangles indexed by bytes with float RGB colours, triangles indexed by
+// 32-bit ints with normalised 16-bit RGBA colours and no material, and lines.
+std::string PropsText() {
+    BufferBuilder b;
+    const int positions = b.Add<float>({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, kFloat, "VEC3");
+    const int rgb = b.Add<float>({1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}, kFloat, "VEC3");
+    const int rgba = b.Add<std::uint16_t>(
+        {65535, 0, 0, 0, 0, 65535, 0, 65535, 0, 0, 65535, 65535, 0, 0, 0, 0}, kUShort, "VEC4", true);
+    const int bytes = b.Add<std::uint8_t>({0, 1, 2, 1, 3, 2}, kUByte, "SCALAR");
+    const int ints = b.Add<std::uint32_t>({2, 1, 0}, 5125, "SCALAR");
+    Json j = {{"asset", {{"version", "2.0"}}},
+              {"scenes", {{{"nodes", {0}}}}},
+              {"nodes", {{{"name", "Crate"}, {"mesh", 0}}}},
+              {"meshes",
+               {{{"primitives",
+                  {{{"attributes", {{"POSITION", positions}, {"COLOR_0", rgb}}},
+                    {"indices", bytes},
+                    {"material", 0}},
+                   {{"attributes", {{"POSITION", positions}, {"COLOR_0", rgba}}}, {"indices", ints}},
+                   {{"attributes", {{"POSITION", positions}}}, {"mode", 1}}}}}}},
+              {"materials", {{{"name", "Wood"}}}},
+              {"bufferViews", b.views},
+              {"accessors", b.accessors},
+              {"buffers",
+               {{{"byteLength", b.bytes.size()},
+                 {"uri", "data:application/octet-stream;base64," + Base64(b.bytes)}}}}};
+    return j.dump();
+}
+
 class GltfModelTest : public ScratchContentTest {
 protected:
     void SetUp() override {
         ScratchContentTest::SetUp();
         Write("models/hero.gltf", GltfText());
         Write("models/hero.glb", GlbBytes());
+        Write("props.gltf", PropsText());
         UseCatalog(R"({"Hero": {"kind": "template", "path": "models/hero.gltf"},
                        "Hero Binary": {"kind": "template", "path": "models/hero.glb"},
+                       "Props": {"kind": "template", "path": "props.gltf"},
                        "Broken": {"kind": "template", "path": "models/broken.gltf"}})");
     }
 };
@@ -275,6 +306,48 @@ TEST_F(GltfModelTest, TrianglesAndNodesComeOutInTheEngineFrame) {
     ExpectNear(prop->localPosition(), Vector3(-1, 2, 3));
     ExpectNear(prop->localRotation() * Vector3::forward, Vector3(-1, 0, 0));
     ExpectNear(prop->localScale(), Vector3::one);
+}
+
+TEST_F(GltfModelTest, PrimitivesOfOneMeshGoToChildrenWithTheirIndicesAndColours) {
+    LogCapture log;
+    GameObject* copy = Instantiate("Props", Vector3(5, 0, 0), Quaternion::identity);
+    ASSERT_NE(copy, nullptr);
+    ExpectNear(copy->transform()->position(), Vector3(5, 0, 0));
+    Transform* crate = copy->transform()->Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->childCount(), 2); // the lines are left out
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "primitives other than triangle lists"));
+
+    struct Expected {
+        const char* path;
+        std::vector<int> triangles;
+        Color lastColour;
+    };
+    const Expected cases[] = {{"Crate/Crate_0", {0, 2, 1, 1, 2, 3}, Color(1, 1, 1, 1)},
+                              {"Crate/Crate_1", {2, 0, 1}, Color(0, 0, 0, 0)}};
+    for (const Expected& e : cases) {
+        SCOPED_TRACE(e.path);
+        Transform* part = copy->transform()->Find(e.path);
+        ASSERT_NE(part, nullptr);
+        auto* filter = part->gameObject()->GetComponent<MeshFilter>();
+        auto* renderer = part->gameObject()->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(filter && renderer && filter->sharedMesh() && renderer->sharedMaterial());
+        EXPECT_EQ(filter->sharedMesh()->triangles, e.triangles);
+        ASSERT_EQ(filter->sharedMesh()->colors.size(), 4u);
+        EXPECT_EQ(filter->sharedMesh()->colors[3], e.lastColour);
+        EXPECT_TRUE(filter->sharedMesh()->boneWeights.empty());
+    }
+    const Mesh* second =
+        copy->transform()->Find("Crate/Crate_1")->gameObject()->GetComponent<MeshFilter>()->sharedMesh();
+    EXPECT_EQ(second->colors[1], Color(0, 1, 0, 1));
+    // Without a material a primitive gets a plain white one.
+    EXPECT_EQ(copy->transform()
+                  ->Find("Crate/Crate_1")
+                  ->gameObject()
+                  ->GetComponent<MeshRenderer>()
+                  ->sharedMaterial()
+                  ->color,
+              Color::white);
 }
 
 struct BrokenCase {
