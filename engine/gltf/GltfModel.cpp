@@ -315,9 +315,9 @@ bool NoImageDecoding(tinygltf::Image*, const int, std::string*, std::string*, in
 }
 
 // The model read and planned; nothing is made until everything checked.
-class Builder {
+class ModelBuilder {
 public:
-    Builder(const tinygltf::Model& model, const CatalogEntry& entry)
+    ModelBuilder(const tinygltf::Model& model, const CatalogEntry& entry)
         : c{model, entry.file.string(), {}, {}}, entry(entry) {}
 
     GameObject* Build(Scene& scene, Transform* parent, std::string& error) {
@@ -336,10 +336,6 @@ public:
     }
 
 private:
-    struct Part {
-        int mesh = -1; // key into meshes
-        int material = -1;
-    };
     struct PlannedNode {
         int node = -1;
         int parent = -1;                                // into nodes; -1 under the root
@@ -578,7 +574,7 @@ GameObject* GltfModel::Build(const CatalogEntry& entry, Scene& scene, Transform*
         error = fmt::format("{}: {}", file, err.empty() ? "not a glTF model" : err);
         return nullptr;
     }
-    return Builder(model, entry).Build(scene, parent, error);
+    return ModelBuilder(model, entry).Build(scene, parent, error);
 }
 
 } // namespace engine
