@@ -124,6 +124,15 @@ DataAsset* Assets::Cached(const std::string& key) {
     return it == s.loaded.end() ? nullptr : it->second.get();
 }
 
+DataAsset* Assets::Add(const std::string& key, std::unique_ptr<DataAsset> asset) {
+    State& s = Cache();
+    asset->SetName(key);
+    s.failed.erase(key);
+    DataAsset* raw = asset.get();
+    s.loaded.insert_or_assign(key, std::move(asset));
+    return raw;
+}
+
 void Assets::Enqueue(const std::string& key, std::function<void(DataAsset*)> done) {
     Current().pending.push_back({key, Engine::FrameStamp(), std::move(done)});
 }

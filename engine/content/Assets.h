@@ -8,6 +8,7 @@
 
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -33,6 +34,9 @@ public:
     static DataAsset* LoadAsset(const std::string& key);
     // The loaded asset, or null when it is not loaded (never loads).
     static DataAsset* Cached(const std::string& key);
+    // Keeps an asset made by code under `key` (its name becomes the key), replacing any asset loaded
+    // under it; it lives as long as the assets loaded from the current catalogue.
+    static DataAsset* Add(const std::string& key, std::unique_ptr<DataAsset> asset);
     // Completes the asynchronous loads asked for before this frame (the engine's asynchronous-load stage).
     static void CompletePending();
     // Drops every asset and pending load (static reset).

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StaticReset.h"
 
+#include <cctype>
 #include <fmt/format.h>
 #include <map>
 #include <typeinfo>
@@ -20,7 +21,9 @@ using namespace content_detail;
 using Json = nlohmann::ordered_json;
 
 struct TemplateEntry {
-    std::shared_ptr<const ParsedDocument> doc; // null when it failed to load
+    std::shared_ptr<const ParsedDocument> doc;   // null when it failed to load or is built by code
+    const Templates::Builder* builder = nullptr; // set until its build fails
+    CatalogEntry entry;
     std::string error;
     Ref<GameObject> prototype;
 };
@@ -43,6 +46,23 @@ Scene& HolderScene() {
 }
 
 StaticReset resetTemplates([] { Templates::Clear(); });
+
+// Registered once by the modules that build templates; never reset.
+std::map<std::string, Templates::Builder>& Builders() {
+    static std::map<std::string, Templates::Builder> builders;
+    return builders;
+}
+
+std::string Lowercase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const Templates::Builder* BuilderFor(const std::filesystem::path& file) {
+    auto it = Builders().find(Lowercase(file.extension().string()));
+    return it == Builders().end() ? nullptr : &it->second;
+}
 
 // Parsed and checked once per key; a document that failed stays failed until the reset.
 TemplateEntry* FindTemplate(const std::string& key, std::string& error) {
@@ -67,10 +87,12 @@ TemplateEntry* FindTemplate(const std::string& key, std::string& error) {
             return nullptr;
         }
         TemplateEntry t;
-        t.doc = ReadDocument(entry->file, true, &t.error);
+        t.builder = BuilderFor(entry->file);
+        t.entry = *entry;
+        if (!t.builder) t.doc = ReadDocument(entry->file, true, &t.error);
         it = s.templates.emplace(key, std::move(t)).first;
     }
-    if (!it->second.doc) {
+    if (!it->second.doc && !it->second.builder) {
         error = it->second.error;
         return nullptr;
     }
@@ -91,9 +113,15 @@ void Place(GameObject* root, const Placement& p) {
     if (p.position) root->transform()->SetPositionAndRotation(*p.position, *p.rotation);
 }
 
+GameObject* Clone(GameObject* original, const Placement& placement);
+
 GameObject* FromTemplate(const std::string& key, const Placement& placement) {
     std::string error;
     TemplateEntry* t = FindTemplate(key, error);
+    if (t && t->builder) { // built by code: copies come from its prototype
+        GameObject* prototype = Templates::Prototype(key);
+        return prototype ? Clone(prototype, placement) : nullptr;
+    }
     BuildPlan plan;
     if (!t || !PlanDocument(*t->doc, plan, &error)) {
         Log::Error(fmt::format("Instantiate(\"{}\"): {}", key, error));
@@ -285,7 +313,7 @@ GameObject* Templates::Prototype(const std::string& key) {
     TemplateEntry* t = FindTemplate(key, error);
     if (t && t->prototype) return t->prototype.get();
     BuildPlan plan;
-    if (!t || !PlanDocument(*t->doc, plan, &error)) {
+    if (!t || (!t->builder && !PlanDocument(*t->doc, plan, &error))) {
         Log::Error(fmt::format("template \"{}\": {}", key, error));
         return nullptr;
     }
@@ -297,6 +325,18 @@ GameObject* Templates::Prototype(const std::string& key) {
         s.holder = holder;
     }
     engine.BeginBatch();
+    if (t->builder) {
+        GameObject* root = (*t->builder)(t->entry, HolderScene(), s.holder->transform(), error);
+        engine.EndBatch();
+        if (!root) {
+            t->builder = nullptr; // stays failed until the reset, as a document does
+            t->error = error;
+            Log::Error(fmt::format("template \"{}\": {}", key, error));
+            return nullptr;
+        }
+        t->prototype = root;
+        return root;
+    }
     std::vector<GameObject*> made = Materialize(plan, &HolderScene(), s.holder->transform());
     engine.EndBatch();
     t->prototype = made[static_cast<std::size_t>(t->doc->root)];
@@ -309,6 +349,10 @@ bool Templates::IsPrototype(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent())
         if (t->gameObject() == s.holder.get()) return go != s.holder.get();
     return false;
+}
+
+void Templates::SetBuilder(const std::string& extension, Builder builder) {
+    Builders()[Lowercase(extension)] = std::move(builder);
 }
 
 void Templates::Clear() {

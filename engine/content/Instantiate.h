@@ -10,9 +10,13 @@
 #include "engine/core/Math.h"
 
 #include <concepts>
+#include <functional>
 #include <string>
 
 namespace engine {
+
+struct CatalogEntry;
+class Scene;
 
 GameObject* Instantiate(const std::string& templateKey, Transform* parent = nullptr);
 GameObject* Instantiate(const std::string& templateKey, const Vector3& position, const Quaternion& rotation,
@@ -67,6 +71,14 @@ public:
     static bool IsPrototype(const GameObject* go);
     // Forgets parsed templates and destroys the prototypes (static reset).
     static void Clear();
+
+    // Builds a template from a file that is not a document (a model): makes its objects in `scene` under
+    // `parent`, inside the caller's batch, and answers the root; or answers null with `error` set, having
+    // made nothing.
+    using Builder = std::function<GameObject*(const CatalogEntry& entry, Scene& scene, Transform* parent,
+                                              std::string& error)>;
+    // Template files whose name ends with `extension` (".glb", any case) are built by `builder`.
+    static void SetBuilder(const std::string& extension, Builder builder);
 };
 
 template <> struct AssetLoader<GameObject> {

@@ -4,6 +4,8 @@
 #include "engine/content/Assets.h"
 #include "engine/core/StaticReset.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <map>
 
 namespace engine {
@@ -92,11 +94,50 @@ std::unique_ptr<Mesh> Build(PrimitiveType type) {
 
 } // namespace
 
+namespace {
+
+// A fixed-size array as a JSON array of exactly its length.
+template <class T, std::size_t N> void VisitArray(Archive& a, const char* name, T (&values)[N]) {
+    std::vector<T> list(values, values + N);
+    a(name, list);
+    if (!a.IsReading() || a.Failed()) return;
+    if (list.size() != N) return a.Fail(fmt::format("{} needs {} numbers", name, N));
+    std::copy(list.begin(), list.end(), values);
+}
+
+template <class T> void VisitIfAny(Archive& a, const char* name, std::vector<T>& list) {
+    if (a.IsWriting() && list.empty()) return;
+    a(name, list);
+}
+
+} // namespace
+
+void BoneWeight::Visit(Archive& a) {
+    VisitArray(a, "boneIndex", boneIndex);
+    VisitArray(a, "weight", weight);
+}
+
 void Mesh::Visit(Archive& a) {
     a("vertices", vertices);
     a("normals", normals);
     a("uv", uv);
     a("triangles", triangles);
+    VisitIfAny(a, "colors", colors);
+    VisitIfAny(a, "boneWeights", boneWeights);
+    if (!a.IsWriting() || !bindposes.empty()) {
+        std::vector<std::vector<float>> poses;
+        for (const Matrix4x4& m : bindposes)
+            poses.emplace_back(m.values, m.values + 16);
+        a("bindposes", poses);
+        if (a.IsReading() && !a.Failed()) {
+            std::vector<Matrix4x4> read(poses.size());
+            for (std::size_t i = 0; i < poses.size(); ++i) {
+                if (poses[i].size() != 16) return a.Fail(fmt::format("bindposes[{}] needs 16 numbers", i));
+                std::copy(poses[i].begin(), poses[i].end(), read[i].values);
+            }
+            bindposes = std::move(read);
+        }
+    }
     if (a.IsReading()) RecalculateBounds();
 }
 

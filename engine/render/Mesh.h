@@ -18,6 +18,8 @@ enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plan
 struct BoneWeight {
     int boneIndex[4] = {0, 0, 0, 0};
     float weight[4] = {0, 0, 0, 0};
+
+    void Visit(Archive& a); // {"boneIndex": [4 ints], "weight": [4 numbers]}
 };
 
 class Mesh : public DataAsset {
@@ -26,10 +28,13 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
-    std::vector<int> triangles; // three vertex indices a triangle, clockwise seen from the front
+    std::vector<int> triangles;          // three vertex indices a triangle, clockwise seen from the front
     std::vector<Color> colors;           // one a vertex, or none
     std::vector<BoneWeight> boneWeights; // one a vertex for a skinned mesh, or none
     std::vector<Matrix4x4> bindposes;    // one a bone: mesh space to the bone's space in the bind pose
+
+    // Documents hold colours, bone weights and bind poses (16 numbers, column by column) only when
+    // the mesh has them.
 
     void Visit(Archive& a) override;
 
