@@ -49,6 +49,13 @@ void Callback(void* user, Uint8* stream, int bytes) {
                                       bytes / static_cast<int>(2 * sizeof(float)));
 }
 
+// SDL is shared with the window: each side inits its subsystem (SDL counts them), and whoever lets go of
+// the last one shuts SDL down.
+void QuitAudio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 // Opens the SDL output; empty on success, else the reason.
 std::string OpenSdl(DeviceState& s) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio: ") + SDL_GetError();
@@ -65,7 +72,7 @@ std::string OpenSdl(DeviceState& s) {
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         std::string why = std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         return why;
     }
     s.sdl = id;
@@ -96,7 +103,7 @@ void AudioDevice::Stop() {
     DeviceState& s = State();
     if (s.sdl != 0) {
         SDL_CloseAudioDevice(s.sdl); // waits for a running callback
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         s.sdl = 0;
     }
     s.mixer.reset();
