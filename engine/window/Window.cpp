@@ -94,7 +94,10 @@ void SetPaused(bool paused) {
     if (paused == pausedByFocus) return;
     pausedByFocus = paused;
     // Held keys and fingers would never see their release while away.
-    if (paused) InputEvents::ReleaseAll();
+    if (paused) {
+        InputEvents::ReleaseAll();
+        fingers.clear();
+    }
     Engine::Get().ApplicationPause(paused);
 }
 
@@ -297,6 +300,18 @@ bool Window::PushResizeForTest(int width, int height) {
     e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     e.window.data1 = width;
     e.window.data2 = height;
+    return Push(e);
+}
+
+bool Window::PushFingerForTest(long long finger, FingerPhase phase, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == FingerPhase::Down ? SDL_FINGERDOWN : phase == FingerPhase::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+    e.tfinger.windowID = window ? SDL_GetWindowID(window) : 0;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = phase == FingerPhase::Up ? 0.0f : 1.0f;
     return Push(e);
 }
 

@@ -31,6 +31,9 @@ public:
     static bool PushMouseMotionForTest(int x, int y);
     static bool PushFocusForTest(bool gained);
     static bool PushResizeForTest(int width, int height);
+    // A finger of a touch screen: SDL's finger id, and x, y from 0 to 1 across the window (y down).
+    enum class FingerPhase { Down, Move, Up };
+    static bool PushFingerForTest(long long finger, FingerPhase phase, float x, float y);
 };
 
 } // namespace engine

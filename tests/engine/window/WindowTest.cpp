@@ -90,6 +90,36 @@ TEST_F(WindowTest, TheWindowOwnsTheScreenSizeAndAMouseClickPressesAButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WindowTest, FingersAreTouchesAndTheFirstDrivesPointerZero) {
+    using Phase = Window::FingerPhase;
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    ASSERT_TRUE(Window::PushFingerForTest(9001, Phase::Down, 0.25f, 0.25f)); // upper left
+    PumpAndStep();
+    ASSERT_EQ(Input::touchCount(), 1);
+    const int first = Input::GetTouch(0).fingerId;
+    EXPECT_NE(first, 0); // 0 is the mouse's touch
+    EXPECT_NEAR(Input::GetTouch(0).position.x, w * 0.25f, 1.0f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, h * 0.75f, 1.0f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+
+    ASSERT_TRUE(Window::PushFingerForTest(-7, Phase::Down, 0.75f, 0.5f));
+    ASSERT_TRUE(Window::PushFingerForTest(9001, Phase::Move, 0.5f, 0.5f));
+    PumpAndStep();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_NE(Input::GetTouch(1).fingerId, first);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_NEAR(Input::mousePosition().x, w * 0.5f, 1.0f); // pointer 0 follows the first finger only
+
+    ASSERT_TRUE(Window::PushFingerForTest(9001, Phase::Up, 0.5f, 0.5f));
+    ASSERT_TRUE(Window::PushFingerForTest(-7, Phase::Up, 0.75f, 0.5f));
+    PumpAndStep();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    for (const Touch& t : Input::touches()) EXPECT_EQ(t.phase, TouchPhase::Ended) << t.fingerId;
+    PumpAndStep();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(WindowTest, AMouseDragScrollsAScrollView) {
     auto* scroll = Find<ScrollRect>(At("ScrollView"));
     auto* content = Find<RectTransform>(At("ScrollView/Viewport/Content"));
