@@ -208,6 +208,9 @@ int Run(int argc, char** argv) {
                 screenshotWritten = true;
             }
             Window::SwapBuffers();
+            // Where the swap does not wait for the display (no vsync), the game's frame rate bounds it.
+            if (Time::targetFrameRate > 0)
+                std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / Time::targetFrameRate));
         } else {
             engine.Step(frameTime);
         }
