@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
@@ -58,8 +59,9 @@ void QuitAudio() {
 
 // Opens the SDL output; empty on success, else the reason.
 std::string OpenSdl(DeviceState& s) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio: ") + SDL_GetError();
     auto mixer = std::make_unique<Mixer>(AudioDevice::kOutputRate);
+    IgnoreLeaksInScope ignore; // the system's audio libraries start here
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio: ") + SDL_GetError();
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = AudioDevice::kOutputRate;

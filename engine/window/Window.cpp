@@ -1,6 +1,7 @@
 #include "engine/window/Window.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
@@ -10,10 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace engine {
 namespace {
@@ -169,15 +166,6 @@ void QuitVideo() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-// The display libraries (the session bus, the GL driver) keep allocations of their own for good from
-// their first use; the leak checker is told to look away while they start.
-struct IgnoreDisplayLibraryLeaks {
-#if defined(__SANITIZE_ADDRESS__)
-    IgnoreDisplayLibraryLeaks() { __lsan_disable(); }
-    ~IgnoreDisplayLibraryLeaks() { __lsan_enable(); }
-#endif
-};
-
 bool Push(SDL_Event& e) {
     if (!window) return false;
     e.common.timestamp = SDL_GetTicks();
@@ -188,7 +176,7 @@ bool Push(SDL_Event& e) {
 
 bool Window::Open(int width, int height, bool hidden, std::string* error) {
     if (window) return true;
-    IgnoreDisplayLibraryLeaks ignore;
+    IgnoreLeaksInScope ignore; // the display libraries start here
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + SDL_GetError();
         if (context) SDL_GL_DeleteContext(context);
