@@ -12,6 +12,8 @@ struct IgnoreLeaksInScope {
 #if defined(__SANITIZE_ADDRESS__)
     IgnoreLeaksInScope() { __lsan_disable(); }
     ~IgnoreLeaksInScope() { __lsan_enable(); }
+#else
+    IgnoreLeaksInScope() = default;
 #endif
     IgnoreLeaksInScope(const IgnoreLeaksInScope&) = delete;
     IgnoreLeaksInScope& operator=(const IgnoreLeaksInScope&) = delete;
