@@ -28,6 +28,18 @@ void OnSignal(int) { stopRequested = 1; }
 
 const char* const kExitEvents[] = {"lobby", "level-end"};
 
+// "540x960": both sides from 1 to 16384 pixels.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size()) return false;
+    auto side = [](const std::string& digits, int& out) {
+        if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(digits);
+        return out >= 1 && out <= 16384;
+    };
+    return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
 } // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error, bool& helpShown) {
@@ -46,6 +58,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     cli.add_option("--secure-key-file", o.secureKeyFile, "the enciphered store's key file");
     cli.add_option("--profile", o.profile, "JSON laid over content/config/device_default.json");
     cli.add_option("--remote-config", o.remoteConfig, "JSON of remote values laid over content/config/remote_config.json");
+    std::string windowSize;
+    cli.add_option("--window", windowSize, "the window's size in pixels, WxH (default 540x960)");
+    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame drawn when the run stops (needs a window)");
+    cli.add_option("--scene", o.scene, "start in the named scene instead of the lobby");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
@@ -58,6 +74,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
     }
     (void)kExitEvents;
+    if (!windowSize.empty() && !ParseWindowSize(windowSize, o.windowWidth, o.windowHeight)) {
+        error = "--window: not a size WxH in pixels: " + windowSize;
+        return false;
+    }
     return true;
 }
 
@@ -108,15 +128,22 @@ int Run(int argc, char** argv) {
 
     bool windowed = false;
     if (!o.headless) {
-        if (!Window::Open(540, 960, false, &error) || !GlRenderer::Start(&error)) {
-            std::fprintf(stderr, "game: %s; running headless\n", error.c_str());
+        if (!Window::Open(o.windowWidth, o.windowHeight, false, &error) || !GlRenderer::Start(&error)) {
             Window::Close();
+            if (!o.screenshot.empty()) {
+                std::fprintf(stderr, "game: --screenshot needs a window: %s\n", error.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "game: %s; running headless\n", error.c_str());
         } else {
             windowed = true;
             engine::Engine::Get().AddStageHook(FrameStage::Render, [] {
                 if (GlRenderer::IsStarted()) GlRenderer::DrawFrame(Window::width(), Window::height());
             });
         }
+    } else if (!o.screenshot.empty()) {
+        std::fprintf(stderr, "game: --screenshot needs a window, and --headless has none\n");
+        return 1;
     }
     AudioDevice::Start(o.headless);
 
@@ -135,7 +162,7 @@ int Run(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    if (!Runtime::BootFirstScene(&error)) {
+    if (!Runtime::BootFirstScene(&error, o.scene.empty() ? Runtime::kFirstScene : o.scene)) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
         Engine::Reset();
         return 1;
@@ -144,38 +171,61 @@ int Run(int argc, char** argv) {
     const float frameTime = 1.0f / 60.0f;
     Engine& engine = Engine::Get();
     int status = 0;
+    bool stoppedByCondition = false; // --frames or --exit-when ended the run
+    bool screenshotWritten = false;
     auto next = std::chrono::steady_clock::now();
     auto last = next;
     for (long frame = 0;; ++frame) {
         if (stopRequested) break;
         if (windowed && Window::PumpEvents()) break;
         if (o.frames >= 0 && frame >= o.frames) {
+            stoppedByCondition = true;
             if (!o.exitWhen.empty()) {
                 std::fprintf(stderr, "game: %ld frames ran before '%s' was reached\n", o.frames, o.exitWhen.c_str());
                 status = 1;
             }
             break;
         }
-        if (frame >= o.maxFrames) {
+        if (!windowed && frame >= o.maxFrames) {
             std::fprintf(stderr, "game: the run exceeded --max-frames %ld\n", o.maxFrames);
             status = 1;
             break;
         }
         if (windowed) {
-            // In a window time is real (a long stall counts as a third of a second at most).
+            // In a window time is real (a long stall counts as a third of a second at most); the swap
+            // waits for the display's refresh.
             auto now = std::chrono::steady_clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             engine.Step(frame == 0 ? frameTime : std::min(dt, 1.0f / 3.0f));
+            bool lastFrame = exitReached || (o.frames >= 0 && frame + 1 >= o.frames);
+            if (lastFrame && !o.screenshot.empty()) {
+                // Before the swap: the back buffer holds the frame just drawn.
+                if (!GlRenderer::WriteScreenshot(o.screenshot, Window::width(), Window::height(), &error)) {
+                    std::fprintf(stderr, "game: --screenshot: %s\n", error.c_str());
+                    status = 1;
+                }
+                screenshotWritten = true;
+            }
             Window::SwapBuffers();
+            // Where the swap does not wait for the display (no vsync), the game's frame rate bounds it.
+            if (Time::targetFrameRate > 0)
+                std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / Time::targetFrameRate));
         } else {
             engine.Step(frameTime);
         }
-        if (exitReached) break;
-        if (o.realtime) {
+        if (exitReached) {
+            stoppedByCondition = true;
+            break;
+        }
+        if (o.realtime && !windowed) {
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
         }
+    }
+    if (stoppedByCondition && !o.screenshot.empty() && !screenshotWritten) {
+        std::fprintf(stderr, "game: --screenshot: no frame was drawn\n");
+        status = 1;
     }
 
     engine.ApplicationQuit();

@@ -17,6 +17,10 @@ struct Options {
     std::string secureKeyFile;
     std::string profile;
     std::string remoteConfig;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string screenshot;
+    std::string scene;
 };
 
 // Exit codes: 0 done, 1 the run failed, 2 bad arguments or an unreadable input file.

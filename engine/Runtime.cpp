@@ -78,22 +78,20 @@ void Runtime::ReleaseDataFolder() {
     DataFolder::Reset();
 }
 
-bool Runtime::BootFirstScene(std::string* error) {
+bool Runtime::BootFirstScene(std::string* error, const std::string& scene) {
     auto fail = [error](std::string message) {
         if (error) *error = std::move(message);
         return false;
     };
     std::string why;
     if (!Catalog::EnsureLoaded(&why)) return fail("no content catalogue: " + why);
-    const CatalogEntry* boot = Catalog::Find(kFirstScene);
+    const CatalogEntry* boot = Catalog::Find(scene);
     if (!boot || boot->kind != ContentKind::Scene)
-        return fail(std::string("the content catalogue ") + Catalog::File().string() + " has no scene \"" +
-                    kFirstScene + "\"");
+        return fail("the content catalogue " + Catalog::File().string() + " has no scene \"" + scene + "\"");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(boot->file, ec))
-        return fail(std::string("the first scene \"") + kFirstScene +
-                    "\" is missing: " + boot->file.string());
-    SceneManager::LoadSceneAsync(kFirstScene, LoadSceneMode::Single);
+        return fail("the first scene \"" + scene + "\" is missing: " + boot->file.string());
+    SceneManager::LoadSceneAsync(scene, LoadSceneMode::Single);
     return true;
 }
 

@@ -14,9 +14,9 @@ public:
     static void UseDataFolder(const std::filesystem::path& folder);
     // Drops both stores without saving and forgets the data folder.
     static void ReleaseDataFolder();
-    // Starts the single load of the first scene, "Boot"; false (with the reason) when the content
-    // catalogue or its "Boot" scene is missing.
-    static bool BootFirstScene(std::string* error);
+    // Starts the single load of the first scene, "Boot" unless another is named; false (with the
+    // reason) when the content catalogue or that scene is missing.
+    static bool BootFirstScene(std::string* error, const std::string& scene = kFirstScene);
     static constexpr const char* kFirstScene = "Boot";
 };
 

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/Time.h"
@@ -49,10 +50,18 @@ void Callback(void* user, Uint8* stream, int bytes) {
                                       bytes / static_cast<int>(2 * sizeof(float)));
 }
 
+// SDL is shared with the window: each side inits its subsystem (SDL counts them), and whoever lets go of
+// the last one shuts SDL down.
+void QuitAudio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 // Opens the SDL output; empty on success, else the reason.
 std::string OpenSdl(DeviceState& s) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio: ") + SDL_GetError();
     auto mixer = std::make_unique<Mixer>(AudioDevice::kOutputRate);
+    IgnoreLeaksInScope ignore; // the system's audio libraries start here
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio: ") + SDL_GetError();
     SDL_AudioSpec want{};
     SDL_AudioSpec have{};
     want.freq = AudioDevice::kOutputRate;
@@ -65,7 +74,7 @@ std::string OpenSdl(DeviceState& s) {
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         std::string why = std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         return why;
     }
     s.sdl = id;
@@ -96,7 +105,7 @@ void AudioDevice::Stop() {
     DeviceState& s = State();
     if (s.sdl != 0) {
         SDL_CloseAudioDevice(s.sdl); // waits for a running callback
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        QuitAudio();
         s.sdl = 0;
     }
     s.mixer.reset();

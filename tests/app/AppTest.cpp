@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 
 #include <array>
+#include <cstdlib>
+#include <utility>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,9 +17,10 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunGame(const std::string& args, const testsupport::TempDir& data) {
-    std::string cmd = std::string(GAME_BINARY) + " --headless --data-dir '" + data.Path().string() + "' " + args +
-                      " 2>'" + (data.Path() / "stderr.txt").string() + "'";
+// Headless unless `windowed`; a window opens on the current display.
+RunResult RunGame(const std::string& args, const testsupport::TempDir& data, bool windowed = false) {
+    std::string cmd = std::string(GAME_BINARY) + (windowed ? "" : " --headless") + " --data-dir '" +
+                      data.Path().string() + "' " + args + " 2>'" + (data.Path() / "stderr.txt").string() + "'";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -51,6 +54,10 @@ TEST(AppTest, ExitCodes) {
         {"--frames 1 --secure-key-file /nonexistent/key", 2, "key"},
         {"--frames 1 --profile /nonexistent/profile.json", 2, "--profile"},
         {"--frames 1 --remote-config /nonexistent/remote.json", 2, "--remote-config"},
+        {"--frames 1 --window 0x960", 2, "--window"},
+        {"--frames 1 --window 540", 2, "--window"},
+        {"--frames 1 --screenshot shot.png", 1, "--screenshot needs a window"},
+        {"--frames 1 --scene NoSuchScene", 1, "no scene \"NoSuchScene\""},
     };
     for (const auto& c : cases) {
         testsupport::TempDir data;
@@ -66,6 +73,46 @@ TEST(AppTest, TraceGoesToStdoutWithFrameNumbers) {
     ASSERT_EQ(r.code, 0) << ReadStderr(data);
     EXPECT_EQ(r.out.rfind("0 scene load Boot single\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("0 scene loaded Boot\n"), std::string::npos) << r.out;
+}
+
+TEST(AppTest, SceneStartsInTheNamedScene) {
+    testsupport::TempDir data;
+    RunResult r = RunGame("--frames 2 --trace --scene 'Unit Arena'", data);
+    ASSERT_EQ(r.code, 0) << ReadStderr(data);
+    EXPECT_EQ(r.out.rfind("0 scene load Unit Arena single\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find("Boot"), std::string::npos) << r.out;
+}
+
+// The PNG's width and height from its header; {0, 0} when it is not a PNG.
+std::pair<unsigned, unsigned> PngSize(const std::filesystem::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    unsigned char h[24] = {};
+    f.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!f || h[0] != 0x89 || h[1] != 'P' || std::string(reinterpret_cast<char*>(h + 12), 4) != "IHDR") return {0, 0};
+    auto be = [&](int at) { return unsigned(h[at]) << 24 | unsigned(h[at + 1]) << 16 | unsigned(h[at + 2]) << 8 | h[at + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST(AppTest, ScreenshotIsAPngOfTheWindowSize) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        GTEST_SKIP() << "no display";
+    struct Case {
+        const char* args;
+        unsigned width, height;
+    };
+    const Case cases[] = {
+        {"--frames 3", 540, 960},
+        {"--window 320x480 --exit-when lobby", 320, 480},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir data;
+        const std::filesystem::path shot = data.Path() / "shot.png";
+        RunResult r = RunGame(std::string(c.args) + " --screenshot '" + shot.string() + "'", data, true);
+        if (r.code == 1 && ReadStderr(data).find("needs a window") != std::string::npos)
+            GTEST_SKIP() << ReadStderr(data);
+        ASSERT_EQ(r.code, 0) << c.args << "\n" << ReadStderr(data);
+        EXPECT_EQ(PngSize(shot), std::make_pair(c.width, c.height)) << c.args;
+    }
 }
 
 TEST(AppTest, FirstRunCreatesTheStoresInTheDataFolder) {
