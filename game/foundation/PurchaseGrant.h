@@ -12,7 +12,7 @@
 
 struct GrantChanges {
     std::map<std::pair<EItem, int>, std::int64_t> items; // inventory: amounts added by type and subtype
-    std::map<std::string, int, std::less<>> flags;        // plain store: values set
+    std::map<std::string, int, std::less<>> flags;       // plain store: values set
 
     bool Empty() const { return items.empty() && flags.empty(); }
 };

@@ -66,7 +66,8 @@ void GrantJournal::Load() {
 }
 
 bool GrantJournal::Granted(const std::string& transactionId) const {
-    return !transactionId.empty() && std::find(granted.begin(), granted.end(), transactionId) != granted.end();
+    return !transactionId.empty() &&
+           std::find(granted.begin(), granted.end(), transactionId) != granted.end();
 }
 
 bool GrantJournal::Begin(GrantEntry entry) {

@@ -275,10 +275,14 @@ TEST_F(IAPControllerTest, ADamagedTransactionsFileIsSetAsideKeepingWhatCanBeRead
         const char* logged;
         std::vector<std::string> kept;
     } cases[] = {
-        {R"({"transactions":[{"frame":"soon"},)" + pending("T70") + "]}", ".corrupt",
-         "record 0 skipped: \"frame\" is not a whole number", {"starter_pack"}},
-        {R"({"transactions":[)" + pending("T80") + R"(,{"restored":1}]})", ".corrupt.1",
-         "record 1 skipped: \"restored\" is not true or false", {"starter_pack"}},
+        {R"({"transactions":[{"frame":"soon"},)" + pending("T70") + "]}",
+         ".corrupt",
+         "record 0 skipped: \"frame\" is not a whole number",
+         {"starter_pack"}},
+        {R"({"transactions":[)" + pending("T80") + R"(,{"restored":1}]})",
+         ".corrupt.1",
+         "record 1 skipped: \"restored\" is not true or false",
+         {"starter_pack"}},
         {R"([{"restored":1}])", ".corrupt.2", "is not readable", {}},
     };
     const auto file = dataDir / LocalStore::kTransactionsFile;
@@ -294,7 +298,8 @@ TEST_F(IAPControllerTest, ADamagedTransactionsFileIsSetAsideKeepingWhatCanBeRead
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, k.logged));
         EXPECT_FALSE(std::filesystem::exists(dataDir / ".store_transactions.json.tmp-1-0"));
         std::string aside;
-        ASSERT_TRUE(engine::ReadWholeFile(dataDir / (std::string(LocalStore::kTransactionsFile) + k.aside), aside));
+        ASSERT_TRUE(
+            engine::ReadWholeFile(dataDir / (std::string(LocalStore::kTransactionsFile) + k.aside), aside));
         EXPECT_EQ(aside, k.text);
         EXPECT_EQ(c->PendingPurchases(), k.kept);
 
