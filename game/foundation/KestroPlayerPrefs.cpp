@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
+#include "game/foundation/PurchaseGrant.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,6 +61,11 @@ bool ParseInvariant(std::string_view text, float& out) {
     return true;
 }
 
+// A purchase's grant being recorded writes the store once when it is done.
+void FlushUnlessGranting() {
+    if (!PurchaseGrant::Recording()) SecurePrefs::Flush();
+}
+
 } // namespace
 
 int KestroPlayerPrefs::GetInt(std::string_view key, int defaultValue) {
@@ -68,7 +74,7 @@ int KestroPlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 
 void KestroPlayerPrefs::SetInt(std::string_view key, int value) {
     SecurePrefs::SetInt(key, value);
-    SecurePrefs::Flush();
+    FlushUnlessGranting();
 }
 
 std::string KestroPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -77,7 +83,7 @@ std::string KestroPlayerPrefs::GetString(std::string_view key, std::string_view 
 
 void KestroPlayerPrefs::SetString(std::string_view key, std::string_view value) {
     SecurePrefs::SetString(key, value);
-    SecurePrefs::Flush();
+    FlushUnlessGranting();
 }
 
 std::int64_t KestroPlayerPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
@@ -86,7 +92,7 @@ std::int64_t KestroPlayerPrefs::GetLong(std::string_view key, std::int64_t defau
 
 void KestroPlayerPrefs::SetLong(std::string_view key, std::int64_t value) {
     SecurePrefs::SetLong(key, value);
-    SecurePrefs::Flush();
+    FlushUnlessGranting();
 }
 
 bool KestroPlayerPrefs::HasKey(std::string_view key) {
@@ -99,6 +105,11 @@ bool KestroPlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
 
 void KestroPlayerPrefs::SetBool(std::string_view key, bool value) {
     PlayerPrefs::SetInt(key, value ? 1 : 0);
+    if (GrantChanges* grant = PurchaseGrant::Recording()) grant->flags[std::string(key)] = value ? 1 : 0;
+}
+
+void KestroPlayerPrefs::SaveFlags() {
+    if (!PurchaseGrant::Recording()) PlayerPrefs::Save();
 }
 
 float KestroPlayerPrefs::GetFloat(std::string_view key) {

@@ -3,6 +3,7 @@
 #include "game/foundation/FlowEvents.h"
 #include "game/foundation/GlobalEventManager.h"
 #include "game/foundation/KestroPlayerPrefs.h"
+#include "game/foundation/PurchaseGrant.h"
 #include "game/sdk/Analytic.h"
 
 #include <algorithm>
@@ -64,6 +65,27 @@ void Inventory::Save() {
 
 // ---- PlayerData
 
+namespace {
+// A purchase's grant replayed at start-up lands in the loaded inventory.
+[[maybe_unused]] const bool replaysReachTheInventory = [] {
+    PurchaseGrant::applyItems = [](const GrantChanges& changes) {
+        PlayerData* player = PlayerData::Instance();
+        if (!player->IsLoaded()) player->Init();
+        for (const auto& [entry, amount] : changes.items) {
+            if (entry.second == 0)
+                player->AddItem(entry.first, amount);
+            else
+                player->AddItem(Item(entry.first, entry.second, amount));
+        }
+    };
+    return true;
+}();
+
+void Record(EItem type, int subType, std::int64_t amount) {
+    if (GrantChanges* grant = PurchaseGrant::Recording()) grant->items[{type, subType}] += amount;
+}
+} // namespace
+
 std::int64_t PlayerData::gold() {
     return GetItem(EItem::GOLD).quantity();
 }
@@ -80,6 +102,7 @@ void PlayerData::RaiseChanged(EItem type, std::int64_t goldDelta) {
 }
 
 void PlayerData::AddItem(EItem type, std::int64_t quantity, const std::string& placement) {
+    Record(type, 0, quantity);
     if (type == EItem::HEART_INFI) {
         // The hearts controller extends its infinite time; a failure there never stops the grant.
         const std::int64_t minutes = std::clamp<std::int64_t>(quantity, std::numeric_limits<int>::min(),
@@ -100,6 +123,7 @@ void PlayerData::AddItem(EItem type, std::int64_t quantity, const std::string& p
 
 void PlayerData::AddItem(const Item& item) {
     const std::int64_t quantity = item.quantity();
+    Record(item.t, item.s, quantity);
     inventory.AddItem(item.t, item.s, quantity);
     RaiseChanged(item.t, quantity);
     SaveInventory();
@@ -128,6 +152,7 @@ std::vector<Item> PlayerData::GetAllItemOfType(EItem type) const {
 }
 
 void PlayerData::Init() {
+    loaded = true;
     inventory = Inventory();
     if (KestroPlayerPrefs::HasKey(INVENTORY)) {
         const std::string text = KestroPlayerPrefs::GetString(INVENTORY, "");

@@ -55,6 +55,7 @@ public:
     std::vector<Item> GetAllItemOfType(EItem type) const;
 
     void Init() override;
+    bool IsLoaded() const { return loaded; }
     void SaveInventory();
 
     void SetRating(int current);
@@ -63,6 +64,7 @@ public:
     int LastShowRating() const;
 
 private:
+    bool loaded = false;
     static void RaiseChanged(EItem type, std::int64_t goldDelta);
     static inline StaticReset resetEvents{[] { OnAddInfiniteHeart.Clear(); }};
 };

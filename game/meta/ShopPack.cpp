@@ -236,9 +236,8 @@ void PackAdsBundle::LoadData() {
 void PackAdsBundle::OnRewared() {
     if (productID == PRODUCT_NO_ADS_BUNDLE &&
         PlayerPrefs::GetInt(KestroSDKManager::KEY_SAVE_ADS_VIP, 0) == 0) {
-        // The one-time flag is on disk before the grant, so a later success never grants twice.
-        PlayerPrefs::SetInt(KestroSDKManager::KEY_SAVE_ADS_VIP, 1);
-        PlayerPrefs::Save();
+        KestroPlayerPrefs::SetBool(KestroSDKManager::KEY_SAVE_ADS_VIP, true);
+        KestroPlayerPrefs::SaveFlags();
         if (KestroSDKManager* sdk = KestroSDKManager::Instance())
             sdk->SetNoAds(true);
         else
@@ -309,8 +308,8 @@ bool StarterPackController::IsBoughtPack() {
 }
 
 void StarterPackController::SetBoughtPack(bool isbought) {
-    PlayerPrefs::SetInt(KEY, isbought ? 1 : 0);
-    PlayerPrefs::Save(); // a paid one-time grant: never lost to a kill
+    KestroPlayerPrefs::SetBool(KEY, isbought);
+    KestroPlayerPrefs::SaveFlags(); // a paid one-time grant: never lost to a kill
     if (isbought) FlowEvents::EV_BUY_STARTER_PACK.Invoke();
 }
 

@@ -14,6 +14,7 @@ namespace {
 const engine::StaticReset resetHooks([] {
     IAPController::OnIapAttempt.Clear();
     IAPController::OnIapFailed.Clear();
+    IAPController::OnGrantStep = nullptr;
 });
 
 // Runs `f`, logging whatever it throws.
@@ -50,12 +51,15 @@ void IAPController::Init() {
             info.ProductID, info.ProductType,
             {{platform::kGooglePlay, info.ProductID}, {platform::kMacAppStore, info.ProductID}});
     }
+    journal.Load();
     listening = true;
     platform::Store::Instance().Initialize(this, builder);
 }
 
 void IAPController::OnInitialized(platform::IStoreController* controller,
                                   platform::IExtensionProvider* extensions) {
+    // A grant an earlier run left open is finished before the store delivers its pending purchases.
+    FinishOpenGrant();
     storeController = controller;
     extensionProvider = extensions;
     engine::Log::Info("IAPController: In-App Purchasing initialized successfully.");
@@ -82,12 +86,14 @@ void IAPController::GetAllPricePackage() {
 }
 
 void IAPController::OnInitializeFailed(platform::InitializationFailureReason reason) {
+    FinishOpenGrant();
     engine::Log::Error("IAPController: In-App Purchasing initialization failed. Reason: " +
                        engine::EnumToString(reason));
 }
 
 void IAPController::OnInitializeFailed(platform::InitializationFailureReason reason,
                                        const std::string& message) {
+    FinishOpenGrant();
     engine::Log::Error("IAPController: In-App Purchasing initialization failed. Reason: " +
                        engine::EnumToString(reason) + ". Message: " + message);
 }
@@ -95,6 +101,72 @@ void IAPController::OnInitializeFailed(platform::InitializationFailureReason rea
 bool IAPController::Grant(const SuccessCallback& callback, const ProductInfo& info) {
     if (!callback) return true;
     return Guarded("the purchase callback of '" + info.ProductID + "'", [&] { callback(info); });
+}
+
+void IAPController::Step(std::string_view step) {
+    if (OnGrantStep) OnGrantStep(step);
+}
+
+std::optional<IAPController::GrantResult> IAPController::Earlier(const std::string& transactionId) {
+    if (transactionId.empty()) return std::nullopt;
+    if (journal.Granted(transactionId)) {
+        engine::Log::Info("IAPController: transaction " + transactionId + " was granted already");
+        return GrantResult::Granted;
+    }
+    if (journal.Open() && journal.Open()->transactionId == transactionId)
+        return FinishOpenGrant() ? GrantResult::Granted : GrantResult::Unfinished;
+    return std::nullopt;
+}
+
+IAPController::GrantResult IAPController::GrantOnce(const SuccessCallback& callback, const ProductInfo& info,
+                                                    const std::string& transactionId) {
+    if (auto earlier = Earlier(transactionId)) return *earlier;
+    if (!FinishOpenGrant()) {
+        engine::Log::Error("IAPController: an earlier grant is not saved yet; '" + info.ProductID +
+                           "' waits");
+        return GrantResult::Refused;
+    }
+    GrantChanges changes;
+    bool ran = false;
+    {
+        PurchaseGrant::Scope recording(changes);
+        ran = Grant(callback, info);
+    }
+    // A callback that threw after granting something is granted as far as it went.
+    if (!ran && changes.Empty()) return GrantResult::Refused;
+    journal.Begin(GrantEntry{transactionId, info.ProductID, std::move(changes), true});
+    Step("journal");
+    if (!WriteStores(*journal.Open())) return GrantResult::Unfinished;
+    journal.Close();
+    Step("closed");
+    return GrantResult::Granted;
+}
+
+bool IAPController::WriteStores(const GrantEntry& entry) {
+    for (GrantStore store : {GrantStore::Inventory, GrantStore::Flags}) {
+        // A store read back from disk may have its part already; one written in this run is written again.
+        if (entry.live || !PurchaseGrant::Has(store, entry.transactionId)) {
+            if (!PurchaseGrant::Apply(store, entry.transactionId, entry.changes, !entry.live)) {
+                engine::Log::Error("IAPController: the grant of " + entry.transactionId +
+                                   " is not saved yet; it stays pending");
+                return false;
+            }
+        }
+        Step(store == GrantStore::Inventory ? "inventory" : "flags");
+    }
+    return true;
+}
+
+bool IAPController::FinishOpenGrant() {
+    if (!journal.Open()) return true;
+    const GrantEntry entry = *journal.Open();
+    if (!entry.live)
+        engine::Log::Info("IAPController: finishing the grant of '" + entry.productId + "' (" +
+                          entry.transactionId + ") left open by an earlier run");
+    if (!WriteStores(entry)) return false;
+    journal.Close();
+    Step("closed");
+    return true;
 }
 
 void IAPController::Purchase(const std::string& packageId, SuccessCallback callback) {
@@ -114,12 +186,17 @@ void IAPController::Purchase(const std::string& packageId, SuccessCallback callb
     auto pending = std::find(pendingPurchases.begin(), pendingPurchases.end(), info->ProductID);
     if (pending != pendingPurchases.end() && product) {
         engine::Log::Info("IAPController: Successfully purchased product '" + info->ProductID + "'.");
-        ProductInfo granted = *info;
-        if (!Grant(callback, granted)) return; // stays pending
+        const ProductInfo granted = *info;
+        const auto known = pendingTransactions.find(granted.ProductID);
+        const std::string transactionId = known != pendingTransactions.end() ? known->second : "";
+        if (GrantOnce(callback, granted, transactionId) != GrantResult::Granted) return; // stays pending
         if (auto it = std::find(pendingPurchases.begin(), pendingPurchases.end(), granted.ProductID);
             it != pendingPurchases.end())
             pendingPurchases.erase(it);
+        pendingTransactions.erase(granted.ProductID);
+        product->transactionID = transactionId;
         storeController->ConfirmPendingPurchase(product);
+        Step("complete");
         return;
     }
 
@@ -155,24 +232,35 @@ platform::PurchaseProcessingResult IAPController::ProcessPurchase(platform::Prod
         return PurchaseProcessingResult::Complete;
     }
     ProductInfo info = *found;
-    if (waitingProductId != info.ProductID) {
-        // No request waits for this product: keep it until the player asks for it.
+    const std::string transactionId = product->transactionID;
+    // Delivered again after a run stopped before the store heard of its completion: never granted twice.
+    if (auto earlier = Earlier(transactionId))
+        return *earlier == GrantResult::Granted ? PurchaseProcessingResult::Complete
+                                                : PurchaseProcessingResult::Pending;
+    auto keepPending = [&] {
         if (std::find(pendingPurchases.begin(), pendingPurchases.end(), info.ProductID) ==
             pendingPurchases.end())
             pendingPurchases.push_back(info.ProductID);
+        pendingTransactions.emplace(info.ProductID, transactionId);
         return PurchaseProcessingResult::Pending;
-    }
+    };
+    // No request waits for this product: keep it until the player asks for it.
+    if (waitingProductId != info.ProductID) return keepPending();
     _isPurchasing = false;
     SuccessCallback callback = std::move(onPurchaseSuccess);
     onPurchaseSuccess = nullptr;
     waitingProductId.clear();
     engine::Log::Info("IAPController: Successfully purchased product '" + info.ProductID + "'.");
     Guarded("the iap_attempt hook", [&] { OnIapAttempt.Invoke(info.ProductID); });
-    if (!Grant(callback, info)) {
-        pendingPurchases.push_back(info.ProductID);
-        return PurchaseProcessingResult::Pending;
+    switch (GrantOnce(callback, info, transactionId)) {
+    case GrantResult::Granted:
+        return PurchaseProcessingResult::Complete;
+    case GrantResult::Refused:
+        return keepPending();
+    case GrantResult::Unfinished:
+        break;
     }
-    return PurchaseProcessingResult::Complete;
+    return PurchaseProcessingResult::Pending;
 }
 
 void IAPController::OnPurchaseFailed(platform::Product* product, platform::PurchaseFailureReason reason) {

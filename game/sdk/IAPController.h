@@ -3,8 +3,11 @@
 // requests through the caller's success callback, restores purchases on Apple platforms and tells
 // listeners when the store is ready. It never grants goods itself; a purchase is confirmed to the store
 // only after the success callback of its own product ran, so one that arrives with no such callback
-// waiting stays pending and goes to the next request for that product.
+// waiting stays pending and goes to the next request for that product. Each delivered transaction is
+// granted once: the grant's changes are journaled, written to each store with the transaction's id, and
+// only then is the store told it is complete; a grant cut short is finished at the next start.
 #include "game/foundation/Singleton.h"
+#include "game/sdk/GrantJournal.h"
 #include "game/sdk/IapConfig.h"
 #include "platform/store/Store.h"
 
@@ -12,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kestro::Monetization::Iap {
@@ -40,6 +44,9 @@ public:
     // Analytics hooks: "iap_attempt" with the product id, "iap_failed" with the id and the reason name.
     static inline Event<const std::string&> OnIapAttempt;
     static inline Event<const std::string&, const std::string&> OnIapFailed;
+    // Test seam: called after each step of a grant ("journal", "inventory", "flags", "closed", and
+    // "complete" after a pending purchase is confirmed); a throw there stops the grant as a kill would.
+    static inline std::function<void(std::string_view step)> OnGrantStep;
 
     bool IsInitialized() const { return storeController && extensionProvider; }
     bool isPurchasing() const { return _isPurchasing; }
@@ -73,14 +80,31 @@ protected:
     void OnDestroy() override;
 
 private:
+    enum class GrantResult {
+        Granted,   // every store has it: the store may complete it
+        Refused,   // nothing granted: it stays pending for a later request
+        Unfinished // granted in memory, not yet in every store: it stays pending and is never re-granted
+    };
     // Runs the callback; false (logged) when it threw.
     static bool Grant(const SuccessCallback& callback, const ProductInfo& info);
+    static void Step(std::string_view step);
+    // Grants the delivered transaction once through the callback (see the class comment).
+    GrantResult GrantOnce(const SuccessCallback& callback, const ProductInfo& info,
+                          const std::string& transactionId);
+    // The answer for a transaction granted before or still being finished; none for a new one.
+    std::optional<GrantResult> Earlier(const std::string& transactionId);
+    // Writes the journal's open entry to the stores that lack it and closes it; false when a store
+    // could not be written.
+    bool FinishOpenGrant();
+    bool WriteStores(const GrantEntry& entry);
     void Failed(platform::Product* product, const std::string& reason, const std::string& message);
 
     bool _isPurchasing = false;
     SuccessCallback onPurchaseSuccess; // the callback of the request in progress
     std::string waitingProductId;      // its product
     std::vector<std::string> pendingPurchases;
+    std::map<std::string, std::string> pendingTransactions; // product id -> its pending transaction
+    GrantJournal journal;
     bool listening = false;
 };
 

@@ -78,7 +78,7 @@ bool KestroSDKManager::IsNoAdsVip() { return KestroPlayerPrefs::GetBool(KEY_SAVE
 
 void KestroSDKManager::SetNoAds(bool isPruchased) {
     KestroPlayerPrefs::SetBool("no_ads", isPruchased);
-    PlayerPrefs::Save(); // a paid entitlement is on disk before anything else happens
+    KestroPlayerPrefs::SaveFlags(); // a paid entitlement is on disk before anything else happens
     _isNoads = isPruchased;
     if (isPruchased && _adsManager) _adsManager->HideBanner();
     KestroEventManager::EmitEvent(EV_PURCHASED_NOADS);
@@ -86,13 +86,13 @@ void KestroSDKManager::SetNoAds(bool isPruchased) {
 
 void KestroSDKManager::SetNoAdsInter(bool isPruchased) {
     KestroPlayerPrefs::SetBool("no_ads_inter", isPruchased);
-    PlayerPrefs::Save(); // a paid entitlement is on disk before anything else happens
+    KestroPlayerPrefs::SaveFlags(); // a paid entitlement is on disk before anything else happens
     KestroEventManager::EmitEvent(EV_PURCHASED_NOADS);
 }
 
 void KestroSDKManager::SetNoAdsVip(bool isPruchased) {
     KestroPlayerPrefs::SetBool("no_ads_vip", isPruchased);
-    PlayerPrefs::Save(); // a paid entitlement is on disk before anything else happens
+    KestroPlayerPrefs::SaveFlags(); // a paid entitlement is on disk before anything else happens
     KestroEventManager::EmitEvent(EV_PURCHASED_NOADS);
 }
 

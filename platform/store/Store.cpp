@@ -29,6 +29,92 @@ std::filesystem::path TransactionsPath() {
     return engine::DataFolder::Path() / LocalStore::kTransactionsFile;
 }
 
+std::filesystem::path SerialPath() {
+    return engine::DataFolder::Path() / LocalStore::kSerialFile;
+}
+
+// Renames a damaged file to the first free NAME.corrupt, NAME.corrupt.1, ...
+bool SetAside(const std::filesystem::path& path, std::filesystem::path& to, std::string& error) {
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        to = path;
+        to += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
+        if (std::filesystem::exists(to, ec)) continue;
+        std::filesystem::rename(path, to, ec);
+        if (!ec) return true;
+        error = ec.message();
+        return false;
+    }
+    error = "no free name to move it to";
+    return false;
+}
+
+// The number of a transaction id "T<n>", or 0.
+long Serial(const std::string& transactionId) {
+    if (transactionId.size() < 2 || transactionId[0] != 'T') return 0;
+    long n = 0;
+    for (std::size_t i = 1; i < transactionId.size(); ++i) {
+        if (transactionId[i] < '0' || transactionId[i] > '9') return 0;
+        n = n * 10 + (transactionId[i] - '0');
+    }
+    return n;
+}
+
+// One record of the file; false with `why` when a member has the wrong type or the id is missing.
+bool ReadRecord(const Json& j, StoreTransaction& t, std::string& why) {
+    if (!j.is_object()) {
+        why = "not an object";
+        return false;
+    }
+    auto text = [&](const char* name, std::string& out) {
+        auto it = j.find(name);
+        if (it == j.end()) return true;
+        if (!it->is_string()) return why = std::string("\"") + name + "\" is not text", false;
+        out = it->get<std::string>();
+        return true;
+    };
+    if (!text("transaction_id", t.transactionId) || !text("product_id", t.productId) ||
+        !text("state", t.state) || !text("time", t.time))
+        return false;
+    if (auto it = j.find("frame"); it != j.end()) {
+        if (!it->is_number_integer()) return why = "\"frame\" is not a whole number", false;
+        t.frame = it->get<long>();
+    }
+    if (auto it = j.find("restored"); it != j.end()) {
+        if (!it->is_boolean()) return why = "\"restored\" is not true or false", false;
+        t.restored = it->get<bool>();
+    }
+    if (t.transactionId.empty()) return why = "no \"transaction_id\"", false;
+    return true;
+}
+
+// The readable records of the file; `damaged` says whether anything in it could not be read.
+std::vector<StoreTransaction> ParseTransactions(const std::string& text, bool& damaged) {
+    std::vector<StoreTransaction> out;
+    damaged = false;
+    auto json = Json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("transactions") ||
+        !json["transactions"].is_array()) {
+        damaged = true;
+        engine::Log::Error(std::string("Store: ") + LocalStore::kTransactionsFile + " is not readable");
+        return out;
+    }
+    std::size_t index = 0;
+    for (const auto& j : json["transactions"]) {
+        StoreTransaction t;
+        std::string why;
+        if (ReadRecord(j, t, why)) {
+            out.push_back(std::move(t));
+        } else {
+            damaged = true;
+            engine::Log::Error(std::string("Store: ") + LocalStore::kTransactionsFile + " record " +
+                               std::to_string(index) + " skipped: " + why);
+        }
+        ++index;
+    }
+    return out;
+}
+
 void PostAfter(int frames, std::function<void()> action) {
     if (frames <= 0) {
         engine::MainThread::Post(std::move(action));
@@ -89,7 +175,7 @@ void LocalStore::Notify(const char* what, const std::function<void(IStoreListene
 void LocalStore::Initialize(IStoreListener* newListener, const ConfigurationBuilder& builder) {
     calls.push_back({StoreCall::Kind::Initialize, {}});
     listener = newListener;
-    transactions = ReadTransactions();
+    Open();
     auto entries = builder.Products();
     Later(Latency(), [entries](LocalStore& store) {
         if (!store.listener) return;
@@ -200,8 +286,10 @@ void LocalStore::Deliver(Product& product, const std::string& transactionId) {
 void LocalStore::ConfirmPendingPurchase(Product* product) {
     std::string id = product ? product->definition.id : std::string("-");
     calls.push_back({StoreCall::Kind::Confirm, id});
+    const std::string transactionId = product ? product->transactionID : std::string();
     for (auto& t : transactions) {
-        if (t.productId == id && t.state == "pending") {
+        if (t.productId == id && t.state == "pending" &&
+            (transactionId.empty() || t.transactionId == transactionId)) {
             SetState(t.transactionId, "complete");
             TracePurchase(id, "success");
             return;
@@ -233,8 +321,15 @@ void LocalStore::RestoreTransactions(std::function<void(bool, const std::string&
 
 std::string LocalStore::NewTransaction(const std::string& productId, const std::string& stateName,
                                        bool restored) {
+    // Ids never repeat: the last one handed out is kept apart from the transactions, which may be lost.
+    for (const auto& known : transactions)
+        lastSerial = std::max(lastSerial, Serial(known.transactionId));
+    ++lastSerial;
+    std::string error;
+    if (!engine::WriteFileAtomic(SerialPath(), std::to_string(lastSerial), &error))
+        engine::Log::Error("Store: cannot write " + std::string(kSerialFile) + ": " + error);
     StoreTransaction t;
-    t.transactionId = "T" + std::to_string(transactions.size() + 1);
+    t.transactionId = "T" + std::to_string(lastSerial);
     t.productId = productId;
     t.state = stateName;
     t.frame = engine::Engine::TraceFrame();
@@ -267,28 +362,41 @@ void LocalStore::Save() {
 }
 
 std::vector<StoreTransaction> LocalStore::ReadTransactions() {
-    std::vector<StoreTransaction> out;
     std::string text;
     if (!std::filesystem::exists(TransactionsPath()) || !engine::ReadWholeFile(TransactionsPath(), text))
-        return out;
-    auto json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("transactions") ||
-        !json["transactions"].is_array()) {
-        engine::Log::Error(std::string("Store: ") + kTransactionsFile + " is damaged; starting without it");
-        return out;
+        return {};
+    bool damaged = false;
+    return ParseTransactions(text, damaged);
+}
+
+void LocalStore::Open() {
+    transactions.clear();
+    const std::filesystem::path path = TransactionsPath();
+    engine::RemoveStaleTempFiles(path);
+    engine::RemoveStaleTempFiles(SerialPath());
+    std::string text;
+    if (std::filesystem::exists(SerialPath()) && engine::ReadWholeFile(SerialPath(), text))
+        lastSerial = std::max(lastSerial, Serial("T" + text));
+    if (!std::filesystem::exists(path)) return;
+    std::string error;
+    if (!engine::ReadWholeFile(path, text, &error)) {
+        engine::Log::Error(std::string("Store: cannot read ") + kTransactionsFile + ": " + error);
+        return;
     }
-    for (const auto& j : json["transactions"]) {
-        if (!j.is_object()) continue;
-        StoreTransaction t;
-        t.transactionId = j.value("transaction_id", "");
-        t.productId = j.value("product_id", "");
-        t.state = j.value("state", "");
-        t.frame = j.value("frame", 0L);
-        t.time = j.value("time", "");
-        t.restored = j.value("restored", false);
-        out.push_back(std::move(t));
+    bool damaged = false;
+    transactions = ParseTransactions(text, damaged);
+    if (!damaged) return;
+    // The damaged file is kept for a look; what could be read of it, pending purchases among them, stays.
+    std::filesystem::path aside;
+    if (!SetAside(path, aside, error)) {
+        engine::Log::Error(std::string("Store: cannot move the damaged ") + kTransactionsFile +
+                           " aside: " + error);
+        return;
     }
-    return out;
+    engine::Log::Warning(std::string("Store: the damaged ") + kTransactionsFile + " was moved to " +
+                         aside.filename().string() + "; " + std::to_string(transactions.size()) +
+                         " readable transactions kept");
+    Save();
 }
 
 IStore& Store::Instance() {

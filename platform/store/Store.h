@@ -169,9 +169,11 @@ public:
     void RestoreTransactions(std::function<void(bool success, const std::string& error)> done) override;
 
     const std::vector<StoreCall>& Calls() const { return calls; }
-    // The transactions as kept in the file (read back from it).
+    // The readable transactions kept in the file (read back from it; unreadable records are logged).
     static std::vector<StoreTransaction> ReadTransactions();
     static constexpr const char* kTransactionsFile = "store_transactions.json";
+    // The serial of the last transaction id handed out.
+    static constexpr const char* kSerialFile = "store_transactions.last";
 
 private:
     // Runs `action` at the main-thread drain `frames` frames from now, unless this store died first.
@@ -181,6 +183,9 @@ private:
     std::string NewTransaction(const std::string& productId, const std::string& state, bool restored);
     void SetState(const std::string& transactionId, const std::string& state);
     void Save();
+    // Reads the transactions at initialisation: stale temporaries removed, a damaged file set aside
+    // with its readable records kept.
+    void Open();
     int Latency() const;
 
     std::shared_ptr<LocalStore*> self; // the answers in flight hold it weakly
@@ -188,6 +193,7 @@ private:
     bool initialized = false;
     std::vector<std::unique_ptr<Product>> products;
     std::vector<StoreTransaction> transactions;
+    long lastSerial = 0;
     std::vector<StoreCall> calls;
 };
 

@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
+#include "engine/prefs/AtomicFile.h"
 #include "platform/profile/DeviceProfile.h"
 #include "platform/store/Store.h"
 
@@ -261,6 +262,59 @@ TEST_F(IAPControllerTest, APurchaseLeftPendingByAFailedGrantIsDeliveredInTheNext
     EXPECT_EQ(got, std::vector<std::string>{"starter_pack"});
     EXPECT_TRUE(Purchases().empty());
     EXPECT_EQ(LocalStore::ReadTransactions()[0].state, "complete");
+}
+
+TEST_F(IAPControllerTest, ADamagedTransactionsFileIsSetAsideKeepingWhatCanBeRead) {
+    auto pending = [](const char* id) {
+        return std::string(R"({"transaction_id":")") + id +
+               R"(","product_id":"starter_pack","state":"pending","frame":3,"time":"","restored":false})";
+    };
+    struct Case {
+        std::string text;
+        const char* aside;
+        const char* logged;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {R"({"transactions":[{"frame":"soon"},)" + pending("T70") + "]}",
+         ".corrupt",
+         "record 0 skipped: \"frame\" is not a whole number",
+         {"starter_pack"}},
+        {R"({"transactions":[)" + pending("T80") + R"(,{"restored":1}]})",
+         ".corrupt.1",
+         "record 1 skipped: \"restored\" is not true or false",
+         {"starter_pack"}},
+        {R"([{"restored":1}])", ".corrupt.2", "is not readable", {}},
+    };
+    const auto file = dataDir / LocalStore::kTransactionsFile;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        engine::Engine::Reset();
+        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content"));
+        DeviceProfile::Overlay({{"store", {{"latency_frames", kLatency}}}});
+        ASSERT_TRUE(engine::WriteFileAtomic(file, k.text));
+        ASSERT_TRUE(engine::WriteFileAtomic(dataDir / ".store_transactions.json.tmp-1-0", "{"));
+        engine::LogCapture log;
+        IAPController* c = MakeReady();
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, k.logged));
+        EXPECT_FALSE(std::filesystem::exists(dataDir / ".store_transactions.json.tmp-1-0"));
+        std::string aside;
+        ASSERT_TRUE(
+            engine::ReadWholeFile(dataDir / (std::string(LocalStore::kTransactionsFile) + k.aside), aside));
+        EXPECT_EQ(aside, k.text);
+        EXPECT_EQ(c->PendingPurchases(), k.kept);
+
+        // Purchases work, and a kept purchase goes to its request.
+        std::vector<std::string> got;
+        c->Purchase("coin_pack_3", Recorder(got));
+        Frames(kLatency + 1);
+        for (const std::string& product : k.kept)
+            c->Purchase(product, Recorder(got));
+        std::vector<std::string> expected{"coin_pack_3"};
+        expected.insert(expected.end(), k.kept.begin(), k.kept.end());
+        EXPECT_EQ(got, expected);
+        for (const auto& t : LocalStore::ReadTransactions())
+            EXPECT_EQ(t.state, "complete") << t.transactionId;
+    }
 }
 
 TEST_F(IAPControllerTest, RestoreRunsOnApplePlatformsOnly) {

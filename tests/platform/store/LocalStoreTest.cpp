@@ -2,9 +2,11 @@
 // store_transactions.json and writes the purchase trace lines.
 #include "EngineFixture.h"
 #include "engine/core/Trace.h"
+#include "engine/prefs/AtomicFile.h"
 #include "platform/profile/DeviceProfile.h"
 #include "platform/store/Store.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,31 @@ TEST_F(LocalStoreTest, AnswersInFlightAreDroppedForARemovedListener) {
     Store::Instance().RemoveListener(&l);
     Frames(kLatency + 2);
     EXPECT_TRUE(l.heard.empty());
+}
+
+TEST_F(LocalStoreTest, TransactionIdsNeverRepeatEvenAfterTheFileIsDamaged) {
+    std::vector<std::string> ids;
+    {
+        RecordingListener l;
+        InitStore(l);
+        Buy(l, "gems");
+        Buy(l, "gems");
+        for (const auto& t : LocalStore::ReadTransactions())
+            ids.push_back(t.transactionId);
+        Store::Instance().RemoveListener(&l);
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+    ASSERT_TRUE(engine::WriteFileAtomic(dataDir / LocalStore::kTransactionsFile, "{\"transactions\": [{"));
+
+    Store::Reset();
+    RecordingListener l;
+    InitStore(l);
+    Buy(l, "gems");
+    const auto after = LocalStore::ReadTransactions();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), after[0].transactionId), ids.end()) << after[0].transactionId;
+    Store::Instance().RemoveListener(&l);
 }
 
 } // namespace

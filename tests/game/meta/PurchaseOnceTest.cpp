@@ -1,0 +1,127 @@
+// A purchase stopped at any step of its grant, as a kill would stop it, is granted exactly once after
+// the next start: the starter pack writes both stores (items in the enciphered one, its flag in the
+// plain one), delivered to a waiting request or confirmed from pending.
+#include "EngineFixture.h"
+#include "engine/content/Catalog.h"
+#include "engine/prefs/AtomicFile.h"
+#include "game/foundation/KestroPlayerPrefs.h"
+#include "game/meta/BoosterManager.h"
+#include "game/meta/DataSystem.h"
+#include "game/meta/PlayerData.h"
+#include "game/meta/ShopPack.h"
+#include "game/sdk/IAPController.h"
+#include "game/sdk/KestroSDKManager.h"
+#include "platform/profile/DeviceProfile.h"
+#include "platform/store/Store.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+using Kestro::Monetization::Iap::GrantJournal;
+using Kestro::Monetization::Iap::IAPController;
+using Kestro::Monetization::Iap::ProductInfo;
+using Kestro::SDK::KestroSDKManager;
+
+namespace {
+
+constexpr int kLatency = 2;
+struct Killed {};
+
+class PurchaseOnceTest : public EngineTest {
+protected:
+    // One run of the game up to a ready store and loaded player data.
+    void Start() {
+        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content"));
+        platform::DeviceProfile::Overlay({{"store", {{"latency_frames", kLatency}}}});
+        KestroPlayerPrefs::SetBool(BoosterManager::PREF_FIRST_BOOSTER_REWARDS, true);
+        SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
+        Frames(kLatency + 2);
+        ASSERT_NE(KestroSDKManager::Instance(), nullptr);
+        ASSERT_TRUE(Store()->IsInitialized());
+        auto* system = GameObject::Create("DataSystem")->AddComponent<DataSystem>();
+        system->dataShop.SetKey(DataConfigShop::kKey);
+        system->dataCurrency.SetKey(DataCurrencyInfoRewards::kKey);
+        system->LoadData();
+        PlayerData::Instance()->Init();
+    }
+    // A kill: memory is dropped, unsaved store changes with it, and the game starts again.
+    void Restart(const std::filesystem::path& folder) {
+        engine::Engine::Reset();
+        engine::Runtime::UseDataFolder(folder);
+        Start();
+    }
+    static IAPController* Store() { return KestroSDKManager::Instance()->IAPManager(); }
+    static StarterPack* MakePack() {
+        auto* pack = GameObject::Create("Starter")->AddComponent<StarterPack>();
+        pack->LoadData();
+        return pack;
+    }
+    static std::map<EItem, std::int64_t> Counts() {
+        std::map<EItem, std::int64_t> out;
+        for (int t = 0; t < static_cast<int>(EItem::MAX_ITEM); ++t)
+            out[static_cast<EItem>(t)] = PlayerData::Instance()->GetItem(static_cast<EItem>(t)).quantity();
+        return out;
+    }
+    static void KillAt(const std::string& step) {
+        IAPController::OnGrantStep = [step](std::string_view at) {
+            if (at == step) throw Killed{};
+        };
+    }
+};
+
+TEST_F(PurchaseOnceTest, AGrantStoppedAtAnyStepIsGrantedOnceAfterTheNextStart) {
+    struct Case {
+        bool pending; // confirmed from pending rather than delivered to the waiting request
+        const char* step;
+    } cases[] = {
+        {false, "journal"}, {false, "inventory"}, {false, "flags"}, {false, "closed"}, {false, ""},
+        {true, "journal"},  {true, "inventory"},  {true, "flags"},  {true, "closed"},  {true, "complete"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.pending ? "pending " : "delivered ") + k.step);
+        testsupport::TempDir folder; // a fresh install
+        Restart(folder.Path());
+        const auto before = Counts();
+        ASSERT_FALSE(StarterPackController::IsBoughtPack());
+        StarterPack* pack = MakePack();
+        std::map<EItem, std::int64_t> expected = before;
+        for (const ItemPackage& reward : pack->pack.GetPackReward())
+            expected[reward.type] += reward.quantity;
+        ASSERT_NE(expected, before);
+
+        if (k.pending) {
+            // Another request replaces the pack's, so the paid pack waits for the next one.
+            pack->BuyPack();
+            Store()->Purchase("coin_pack_3", nullptr);
+            Frames(kLatency + 2);
+            ASSERT_EQ(Store()->PendingPurchases(), std::vector<std::string>{"starter_pack"});
+            KillAt(k.step);
+            if (*k.step)
+                EXPECT_THROW(pack->BuyPack(), Killed);
+            else
+                pack->BuyPack();
+        } else {
+            KillAt(k.step);
+            pack->BuyPack();
+            Frames(kLatency + 2);
+        }
+        EXPECT_EQ(Counts(), expected); // granted in this run
+
+        Restart(folder.Path());
+        EXPECT_EQ(Counts(), expected);
+        EXPECT_TRUE(StarterPackController::IsBoughtPack());
+        EXPECT_TRUE(Store()->PendingPurchases().empty());
+        for (const auto& t : platform::LocalStore::ReadTransactions())
+            EXPECT_EQ(t.state, "complete") << t.transactionId << " " << t.productId;
+        std::string text;
+        ASSERT_TRUE(engine::ReadWholeFile(folder / GrantJournal::kFileName, text));
+        EXPECT_TRUE(nlohmann::json::parse(text).at("open").is_null());
+
+        // A further start changes nothing.
+        Restart(folder.Path());
+        EXPECT_EQ(Counts(), expected);
+    }
+}
+
+} // namespace
