@@ -15,9 +15,9 @@ struct RunResult {
     std::string out;
 };
 
-// Runs `env GAME_BINARY --headless args`, stderr to `errFile`.
-RunResult RunCommand(const std::string& env, const std::string& args, const std::filesystem::path& errFile) {
-    std::string cmd = env + " " + std::string(GAME_BINARY) + " --headless " + args + " 2>'" + errFile.string() + "'";
+RunResult RunGame(const std::string& args, const testsupport::TempDir& data) {
+    std::string cmd = std::string(GAME_BINARY) + " --headless --data-dir '" + data.Path().string() + "' " + args +
+                      " 2>'" + (data.Path() / "stderr.txt").string() + "'";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -27,10 +27,6 @@ RunResult RunCommand(const std::string& env, const std::string& args, const std:
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
-}
-
-RunResult RunGame(const std::string& args, const testsupport::TempDir& data) {
-    return RunCommand("", "--data-dir '" + data.Path().string() + "' " + args, data.Path() / "stderr.txt");
 }
 
 std::string ReadStderr(const testsupport::TempDir& data) {
@@ -98,6 +94,20 @@ TEST(AppTest, NumberTooLargeInAnInputFileExitsTwoNamingIt) {
         EXPECT_EQ(r.code, 2) << ReadStderr(data);
         EXPECT_NE(ReadStderr(data).find(file.string()), std::string::npos) << ReadStderr(data);
     }
+}
+
+// Runs `env GAME_BINARY --headless args`, stderr to `errFile`.
+RunResult RunCommand(const std::string& env, const std::string& args, const std::filesystem::path& errFile) {
+    std::string cmd = env + " " + std::string(GAME_BINARY) + " --headless " + args + " 2>'" + errFile.string() + "'";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
 }
 
 // A data folder where nothing can be saved is refused at start. A path below a plain file stops even
