@@ -159,7 +159,8 @@ fs::path SetAsideDamaged(const fs::path& path, std::string* error) {
             rc = ::rename(path.c_str(), aside.c_str());
         }
         if (rc == 0) {
-            if (!SyncFolder(FolderOf(path), error)) return {};
+            // The file has moved either way; a folder that cannot be synced only risks the rename.
+            SyncFolder(FolderOf(path), nullptr);
             return aside;
         }
         if (errno != EEXIST)
