@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/window/Window.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
@@ -118,6 +119,11 @@ int Run(int argc, char** argv) {
 
     DataFolder::Set(o.dataDir.empty() ? DataFolder::Default() : std::filesystem::path(o.dataDir));
     std::filesystem::path folder = DataFolder::Path();
+    if (!CheckFolderWritable(folder, &error)) {
+        // Every save would fail: refuse to start rather than play on losing progress.
+        std::fprintf(stderr, "game: the data folder %s cannot be written: %s\n", folder.c_str(), error.c_str());
+        return o.dataDir.empty() ? 1 : 2;
+    }
     std::optional<std::filesystem::path> keyFile;
     if (!o.secureKeyFile.empty()) keyFile = o.secureKeyFile;
     if (!SecurePrefs::Open(folder, keyFile, &error)) {

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -63,18 +65,32 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::mutex faultMutex;
+FileFault fault;
+
+// The seam's answer for one call: true lets it go on.
+bool Allowed(FileOp op, const fs::path& path) {
+    FileFault hook;
+    {
+        std::lock_guard lock(faultMutex);
+        hook = fault;
+    }
+    return !hook || hook(op, path);
+}
+
 } // namespace
 
-fs::path CorruptPathFor(const fs::path& path) {
-    fs::path corrupt = path;
-    corrupt += ".corrupt";
-    return corrupt;
+void SetFileFaultForTests(FileFault hook) {
+    std::lock_guard lock(faultMutex);
+    fault = std::move(hook);
 }
 
 bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error, unsigned mode) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = FolderOf(path);
     const std::string prefix = TempPrefix(path);
+    if (!Allowed(FileOp::Write, path))
+        return Fail(error, fmt::format("cannot write {}: the write was refused", path.string()));
 
     fs::path temp;
     int fd = -1;
@@ -124,12 +140,48 @@ bool ReadWholeFile(const fs::path& path, std::string& out, std::string* error) {
     return true;
 }
 
+fs::path SetAsideDamaged(const fs::path& path, std::string* error) {
+    auto fail = [&](std::string text) {
+        Fail(error, std::move(text));
+        return fs::path();
+    };
+    if (!Allowed(FileOp::SetAside, path))
+        return fail(fmt::format("cannot move {} aside: the move was refused", path.string()));
+    for (unsigned n = 0; n < 100000; ++n) {
+        fs::path aside = path;
+        aside += n == 0 ? std::string(".corrupt") : fmt::format(".corrupt.{}", n);
+        // Never over an older copy: that one may hold what the player lost the time before.
+        int rc = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // The file system cannot refuse a replacement itself; a race here loses at worst a copy.
+            std::error_code ec;
+            if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+            rc = ::rename(path.c_str(), aside.c_str());
+        }
+        if (rc == 0) {
+            // The file has moved either way; a folder that cannot be synced only risks the rename.
+            SyncFolder(FolderOf(path), nullptr);
+            return aside;
+        }
+        if (errno != EEXIST)
+            return fail(fmt::format("cannot move {} aside to {}: {}", path.string(), aside.string(),
+                                    ErrnoText(errno)));
+    }
+    return fail(fmt::format("cannot move {} aside: no free name", path.string()));
+}
+
 bool MoveAside(const fs::path& path, std::string* error) {
-    const fs::path corrupt = CorruptPathFor(path);
-    if (::rename(path.c_str(), corrupt.c_str()) != 0)
-        return Fail(error, fmt::format("cannot move {} aside to {}: {}", path.string(), corrupt.string(),
-                                       ErrnoText(errno)));
-    return SyncFolder(FolderOf(path), error);
+    return !SetAsideDamaged(path, error).empty();
+}
+
+bool CheckFolderWritable(const fs::path& folder, std::string* error) {
+    const fs::path probe = folder / ".write-check";
+    std::string why;
+    if (!WriteFileAtomic(probe, "ok\n", &why)) return Fail(error, why);
+    std::error_code ec;
+    if (!fs::remove(probe, ec) && ec)
+        return Fail(error, fmt::format("cannot remove {}: {}", probe.string(), ec.message()));
+    return true;
 }
 
 void RemoveStaleTempFiles(const fs::path& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Crash-safe whole-file writes and the helpers the stores use around them.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,24 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 // Reads the whole file into `out`. False (and `error`) when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
 
-// Renames a damaged file to its name + ".corrupt", replacing an older one, and fsyncs the folder.
+// Moves a damaged file aside to the first free name of NAME.corrupt, NAME.corrupt.1, NAME.corrupt.2, ...
+// (never over an older copy) and fsyncs the folder. The new path, or empty with `error`.
+std::filesystem::path SetAsideDamaged(const std::filesystem::path& path, std::string* error = nullptr);
+// SetAsideDamaged, answering only whether the file moved.
 bool MoveAside(const std::filesystem::path& path, std::string* error = nullptr);
 
-// The name a damaged file is moved to.
-std::filesystem::path CorruptPathFor(const std::filesystem::path& path);
+// Whether a durable file can be written in `folder`: writes and removes a small probe file there.
+// False with `error` naming what failed.
+bool CheckFolderWritable(const std::filesystem::path& folder, std::string* error = nullptr);
 
 // Removes temporaries that WriteFileAtomic left beside `path` when a process died mid-write.
 // Call it only while no other writer of `path` is running (the stores do it when they open).
 void RemoveStaleTempFiles(const std::filesystem::path& path);
+
+// Test seam: when set, asked before every WriteFileAtomic and SetAsideDamaged; false makes that call
+// fail as a full or read-only disk would. An empty hook removes it.
+enum class FileOp { Write, SetAside };
+using FileFault = std::function<bool(FileOp op, const std::filesystem::path& path)>;
+void SetFileFaultForTests(FileFault fault);
 
 } // namespace engine

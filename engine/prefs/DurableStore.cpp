@@ -8,7 +8,16 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-DurableStore::DurableStore(fs::path path, unsigned mode) : path(std::move(path)), mode(mode) {}
+DurableStore::DurableStore(fs::path path, unsigned mode) : path(std::move(path)), mode(mode) {
+    if (!this->path.empty()) RemoveStaleTempFiles(this->path);
+}
+
+bool DurableStore::SetAside(std::string* error) {
+    fs::path aside = SetAsideDamaged(path, error);
+    if (aside.empty()) return false;
+    setAsidePath = std::move(aside);
+    return true;
+}
 
 DurableStore::Loaded DurableStore::Load(const Reader& read, std::string* why, std::string* moveError) {
     std::error_code ec;
@@ -21,10 +30,12 @@ DurableStore::Loaded DurableStore::Load(const Reader& read, std::string* why, st
             if (read(bytes, reason)) return Loaded::Used;
         } catch (const std::exception& e) {
             reason = e.what();
+        } catch (...) {
+            reason = "unreadable";
         }
     }
     if (why) *why = reason;
-    if (MoveAside(path, moveError)) return Loaded::MovedAside;
+    if (SetAside(moveError)) return Loaded::MovedAside;
     damagedInPlace = true;
     return Loaded::DamagedInPlace;
 }
@@ -32,7 +43,7 @@ DurableStore::Loaded DurableStore::Load(const Reader& read, std::string* why, st
 bool DurableStore::Save(std::string_view bytes, std::string* error) {
     std::string why;
     if (damagedInPlace) {
-        if (!MoveAside(path, &why)) {
+        if (!SetAside(&why)) {
             if (error)
                 *error = fmt::format("not saved: the damaged {} is still in place ({})", path.string(), why);
             return false;
@@ -50,7 +61,7 @@ std::string DurableStore::DamageWarning(std::string_view damaged, std::string_vi
                                         std::string_view moveError) const {
     if (!damagedInPlace)
         return fmt::format("{} {} ({}); moved aside to {}, starting empty", path.string(), damaged, why,
-                           CorruptPathFor(path).string());
+                           setAsidePath.string());
     return fmt::format("{} {} ({}) and could not be moved aside ({}); starting empty and not saving over it",
                        path.string(), damaged, why, moveError);
 }

@@ -12,14 +12,16 @@
 
 namespace engine {
 
-// One store file. A file that cannot be read or used is moved aside to NAME.corrupt; one that cannot be
-// moved aside stays where it is and is never written over: each save tries the move again first.
+// One store file. A file that cannot be read or used is moved aside to the first free NAME.corrupt,
+// NAME.corrupt.1, ... (every damaged copy is kept); one that cannot be moved aside stays where it is and
+// is never written over: each save tries the move again first. Opening the store (constructing it)
+// removes the temporaries a killed writer left beside the file, so make one per file at a time.
 class DurableStore {
 public:
     enum class Loaded {
         Missing,       // no file: the store starts empty
         Used,          // the bytes were read and taken
-        MovedAside,    // damaged, now at NAME.corrupt
+        MovedAside,    // damaged, now at SetAsidePath()
         DamagedInPlace // damaged and still in place: saves refuse to write over it
     };
     // Takes the file's bytes; false (with `why`) or a throw when they cannot be used.
@@ -36,17 +38,22 @@ public:
     // "not saved: the damaged PATH is still in place (why)" or "save failed: why".
     bool Save(std::string_view bytes, std::string* error = nullptr);
 
-    // The warning a store logs for a damaged file: "PATH <damaged> (why); moved aside to PATH.corrupt,
+    // The warning a store logs for a damaged file: "PATH <damaged> (why); moved aside to SET-ASIDE PATH,
     // starting empty", or that it could not be moved and will not be saved over.
     std::string DamageWarning(std::string_view damaged, std::string_view why,
                               std::string_view moveError) const;
 
     const std::filesystem::path& Path() const { return path; }
     bool DamagedFileInPlace() const { return damagedInPlace; }
+    // Where the damaged file went last; empty until one was set aside.
+    const std::filesystem::path& SetAsidePath() const { return setAsidePath; }
 
 private:
+    bool SetAside(std::string* error);
+
     std::filesystem::path path;
     unsigned mode = 0666;
+    std::filesystem::path setAsidePath;
     bool damagedInPlace = false;
 };
 

@@ -170,7 +170,6 @@ template <class Map> void ReadEntry(const std::string& key, const PrefsJson& ent
 PlainPrefsStore::PlainPrefsStore(const fs::path& folder) : file(folder / kFileName) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    RemoveStaleTempFiles(file.Path());
     Load();
 }
 

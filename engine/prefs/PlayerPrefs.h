@@ -25,7 +25,7 @@ public:
     static constexpr double kAutoSaveDelay = 1.0;
 
     // Loads folder/prefs.json: a missing file is an empty store; one that cannot be read or parsed is
-    // moved aside to prefs.json.corrupt with a warning, and the store starts empty.
+    // moved aside to prefs.json.corrupt (.corrupt.1, ... when taken) with a warning, and the store starts empty.
     explicit PlainPrefsStore(const std::filesystem::path& folder);
 
     // A key holds one typed value: reading it as another type gives the default.

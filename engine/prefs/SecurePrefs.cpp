@@ -130,13 +130,14 @@ SecurePrefsStore::Open(const fs::path& folder, const std::optional<fs::path>& ke
                 return Fail(error, fmt::format("[SecurePrefs] cannot create the key file: {}", why));
         } else if (!ReadKey(keyPath, master, why)) {
             std::string moveWhy;
-            if (!MoveAside(keyPath, &moveWhy))
+            const fs::path aside = SetAsideDamaged(keyPath, &moveWhy);
+            if (aside.empty())
                 return Fail(error,
                             fmt::format("[SecurePrefs] damaged key file ({}) cannot be moved aside: {}", why,
                                         moveWhy));
             Log::Warning(
                 fmt::format("[SecurePrefs] key file {} is damaged ({}); moved aside to {}, making a new key",
-                            keyPath.string(), why, CorruptPathFor(keyPath).string()));
+                            keyPath.string(), why, aside.string()));
             if (!MakeKey(keyPath, master, why))
                 return Fail(error, fmt::format("[SecurePrefs] cannot create the key file: {}", why));
         }
@@ -149,7 +150,6 @@ SecurePrefsStore::Open(const fs::path& folder, const std::optional<fs::path>& ke
     crypto_kdf_derive_from_key(store->valueKey.data(), store->valueKey.size(), kValueSubkeyId, kKdfContext,
                                master.data());
     sodium_memzero(master.data(), master.size());
-    RemoveStaleTempFiles(store->file.Path());
     store->Load();
     return store;
 }

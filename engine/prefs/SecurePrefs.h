@@ -42,7 +42,7 @@ public:
     // made (owner-only) when absent and replaced when damaged (the old one moved aside). Null with
     // `error` when no key can be had: a given key file that is missing, unreadable or not 32 bytes, or
     // a default one that cannot be written. A data file that cannot be read, parsed or decrypted is
-    // moved aside to secure_prefs.dat.corrupt with a warning, and the store starts empty.
+    // moved aside to secure_prefs.dat.corrupt (.corrupt.1, ... when taken) with a warning, and the store starts empty.
     static std::unique_ptr<SecurePrefsStore> Open(const std::filesystem::path& folder,
                                                   const std::optional<std::filesystem::path>& keyFile,
                                                   std::string* error = nullptr);

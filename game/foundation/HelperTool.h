@@ -1,6 +1,7 @@
 #pragma once
 // Small static services: pooled spawning over ObjectPooler, Unix time, countdown texts, JSON records and
 // a few generic helpers.
+#include "engine/content/JsonFile.h"
 #include "game/Common.h"
 #include "game/foundation/Extensions.h"
 #include "game/foundation/ObjectPooler.h"
@@ -97,10 +98,10 @@ public:
 
     // False, with `out` untouched and the reason in `error`, for text that is not JSON or does not fit T.
     template <class T> static bool TryJsonToObject(const std::string& value, T& out, std::string* error = nullptr) {
-        auto json = nlohmann::ordered_json::parse(value, nullptr, false);
+        nlohmann::ordered_json json;
         std::string why;
-        if (json.is_discarded()) {
-            why = "not valid JSON";
+        if (!engine::ParseJsonText(value, "JSON text", json, &why)) {
+            why = "not valid JSON (" + why + ")";
         } else {
             T record{};
             try {

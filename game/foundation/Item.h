@@ -3,6 +3,7 @@
 #include "game/Common.h"
 
 #include <cstdint>
+#include <limits>
 
 enum class EItem : int {
     GOLD = 0,
@@ -36,9 +37,10 @@ struct Item {
     Item() = default;
     Item(EItem type, int subType, std::int64_t amount) : t(type), s(subType), te(amount), ts(0) {}
 
-    std::int64_t quantity() const { return te - ts; }
-    void Add(std::int64_t amount) { te += amount; }
-    void Spend(std::int64_t amount) { ts += amount; }
+    // Saturate at the 64-bit limits: a saved record may hold any value.
+    std::int64_t quantity() const { return Saturated(te, ts, true); }
+    void Add(std::int64_t amount) { te = Saturated(te, amount, false); }
+    void Spend(std::int64_t amount) { ts = Saturated(ts, amount, false); }
     bool IsValid() const { return te >= ts; }
 
     void Visit(Archive& a) {
@@ -46,5 +48,14 @@ struct Item {
         a("s", s);
         a("te", te);
         a("ts", ts);
+    }
+
+private:
+    static std::int64_t Saturated(std::int64_t a, std::int64_t b, bool subtract) {
+        std::int64_t r = 0;
+        if (!(subtract ? __builtin_sub_overflow(a, b, &r) : __builtin_add_overflow(a, b, &r))) return r;
+        // Overflow goes the way of the exact result: toward b's sign for a sum, against it for a difference.
+        const bool up = subtract ? b < 0 : b > 0;
+        return up ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Singleton bases of the game's managers.
+#include "engine/content/JsonFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/DurableStore.h"
 #include "game/Common.h"
@@ -151,26 +152,33 @@ public:
         if (!File().Save(text, &error)) engine::Log::Error(nameFileSave() + " error: " + error);
     }
 
-    // A file that is empty, null, malformed or unreadable is moved aside (".corrupt") and replaced by a
-    // fresh record, so the manager never runs without one. One that cannot be moved aside is kept, and
+    // A file that is empty, null, malformed or unreadable is moved aside (".corrupt", ".corrupt.1", ...)
+    // and replaced by a fresh record, so the manager never runs without one. One that cannot be moved aside is kept, and
     // saves do not write over it.
     void LoadData() override {
         std::unique_ptr<D> loaded;
-        const auto found = File().Load([&loaded](const std::string& text, std::string& error) {
-            auto json = nlohmann::ordered_json::parse(text, nullptr, false);
-            if (json.is_discarded() || !json.is_object()) return false;
+        std::string why, moveError;
+        const auto found = File().Load([&loaded, this](const std::string& text, std::string& error) {
+            nlohmann::ordered_json json;
+            if (!engine::ParseJsonText(text, filePath().string(), json, &error)) return false;
+            if (!json.is_object()) {
+                error = "not a JSON object";
+                return false;
+            }
             auto record = ManagerData::Create<D>();
             record->ActionDuringDeserialition();
             if (!engine::RecordFromJson(json, *record, &error)) return false;
             record->ActionAfterDeserialition();
             loaded = std::move(record);
             return true;
-        });
+        }, &why, &moveError);
         if (found == engine::DurableStore::Loaded::Used) {
             data = std::move(loaded);
             return;
         }
         engine::Log::Error(nameFileSave() + " error");
+        if (found != engine::DurableStore::Loaded::Missing)
+            engine::Log::Warning(File().DamageWarning("is damaged", why, moveError));
         Fresh();
     }
 

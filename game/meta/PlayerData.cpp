@@ -1,5 +1,6 @@
 #include "game/meta/PlayerData.h"
 
+#include "engine/content/JsonFile.h"
 #include "game/foundation/FlowEvents.h"
 #include "game/foundation/GlobalEventManager.h"
 #include "game/foundation/KestroPlayerPrefs.h"
@@ -49,8 +50,8 @@ void Inventory::Init() {
             // A repeated entry is merged into the first one.
             engine::Log::Warning(fmt::format("[PlayerData] inventory holds ({}, {}) twice; merged",
                                              static_cast<int>(entry.t), entry.s));
-            it->second.te += entry.te;
-            it->second.ts += entry.ts;
+            it->second.Add(entry.te);
+            it->second.Spend(entry.ts);
         }
     }
     li.clear();
@@ -156,13 +157,18 @@ void PlayerData::Init() {
     inventory = Inventory();
     if (KestroPlayerPrefs::HasKey(INVENTORY)) {
         const std::string text = KestroPlayerPrefs::GetString(INVENTORY, "");
-        auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+        nlohmann::ordered_json json;
         Inventory loaded;
-        std::string error = "not valid JSON";
-        bool ok = !json.is_discarded() && json.is_object();
+        std::string error = "not a JSON object";
+        bool ok = engine::ParseJsonText(text, INVENTORY, json, &error) && json.is_object();
         if (ok) {
             if (json.contains("li") && json["li"].is_null()) json["li"] = nlohmann::ordered_json::array();
-            ok = engine::RecordFromJson(json, loaded, &error);
+            try {
+                ok = engine::RecordFromJson(json, loaded, &error);
+            } catch (const std::exception& e) {
+                ok = false;
+                error = e.what();
+            }
         }
         if (ok) {
             inventory = std::move(loaded);

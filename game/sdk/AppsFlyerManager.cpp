@@ -1,5 +1,6 @@
 #include "game/sdk/AppsFlyerManager.h"
 
+#include "engine/content/JsonFile.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
@@ -15,8 +16,8 @@ void SdkLog(const std::string& callback, const std::string& text) {
 
 // Reads a JSON text into a dictionary; the result is not used further.
 void ToDictionary(const std::string& text) {
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    (void)parsed;
+    nlohmann::ordered_json parsed;
+    (void)engine::ParseJsonText(text, "conversion data", parsed, nullptr);
 }
 
 } // namespace
@@ -55,8 +56,8 @@ void AppsFlyerManager::onAppOpenAttributionFailure(const std::string& error) {
 
 void AppsFlyerManager::didReceivePurchaseRevenueValidationInfo(const std::string& validationInfo) {
     SdkLog("didReceivePurchaseRevenueValidationInfo", validationInfo);
-    auto info = nlohmann::json::parse(validationInfo, nullptr, false);
-    if (!info.is_object()) return;
+    nlohmann::ordered_json info;
+    if (!engine::ParseJsonText(validationInfo, "validation info", info, nullptr) || !info.is_object()) return;
     // Either validation result is read and dropped.
     if (info.contains("productPurchase") && !info["productPurchase"].is_null()) {
         SdkLog("didReceivePurchaseRevenueValidationInfo", "in-app purchase validation");

@@ -108,9 +108,7 @@ const AnalyticsJson& RemoteValues::Get() {
 
 void RemoteValues::Overlay(const AnalyticsJson& overlay) {
     Get();
-    if (!overlay.is_object()) return;
-    for (auto it = overlay.begin(); it != overlay.end(); ++it)
-        (*Values())[it.key()] = it.value();
+    if (overlay.is_object()) engine::OverlayJson(*Values(), overlay, false);
 }
 
 bool RemoteValues::LoadOverlay(const std::filesystem::path& path, std::string* error) {

@@ -26,16 +26,7 @@ bool ReadObject(const std::filesystem::path& file, DeviceProfile::Json& out, std
 } // namespace
 
 void DeviceProfile::Merge(Json& base, const Json& overlay) {
-    if (!base.is_object() || !overlay.is_object()) {
-        base = overlay;
-        return;
-    }
-    for (auto it = overlay.begin(); it != overlay.end(); ++it) {
-        if (base.contains(it.key()) && base[it.key()].is_object() && it.value().is_object())
-            Merge(base[it.key()], it.value());
-        else
-            base[it.key()] = it.value();
-    }
+    engine::OverlayJson(base, overlay, true);
 }
 
 bool DeviceProfile::Load(const std::filesystem::path& overlayFile, std::string* error) {

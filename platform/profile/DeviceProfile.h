@@ -3,8 +3,10 @@
 // content/config/device_default.json holds the defaults; a profile file given to the app (--profile)
 // is laid over it: objects merge member by member, other values are replaced.
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 
 namespace platform {
 
@@ -23,6 +25,15 @@ public:
     template <class T> static T Value(const std::string& path, T fallback) {
         const Json* j = Find(path);
         if (!j) return fallback;
+        if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+            // A number the type cannot hold would convert to garbage, not throw.
+            if (j->is_number()) {
+                const double d = j->get<double>();
+                if (!(d >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+                      d <= static_cast<double>(std::numeric_limits<T>::max())))
+                    return fallback;
+            }
+        }
         try {
             return j->get<T>();
         } catch (const std::exception&) {

@@ -130,4 +130,52 @@ TEST(AppTest, StartUpBringsUpTheSdkBlock) {
     EXPECT_NE(all.find("\"days_playing\""), std::string::npos) << all;
 }
 
+// A number beyond a double in a file given on the command line is a bad input file, not a crash.
+TEST(AppTest, NumberTooLargeInAnInputFileExitsTwoNamingIt) {
+    for (const char* flag : {"--profile", "--remote-config"}) {
+        SCOPED_TRACE(flag);
+        testsupport::TempDir data;
+        const auto file = data.Path() / "huge.json";
+        std::ofstream(file) << R"({"x": 1e400})";
+        RunResult r = RunGame(std::string("--frames 1 ") + flag + " '" + file.string() + "'", data);
+        EXPECT_EQ(r.code, 2) << ReadStderr(data);
+        EXPECT_NE(ReadStderr(data).find(file.string()), std::string::npos) << ReadStderr(data);
+    }
+}
+
+// Runs `env GAME_BINARY --headless args`, stderr to `errFile`.
+RunResult RunCommand(const std::string& env, const std::string& args, const std::filesystem::path& errFile) {
+    std::string cmd = env + " " + std::string(GAME_BINARY) + " --headless " + args + " 2>'" + errFile.string() + "'";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A data folder where nothing can be saved is refused at start. A path below a plain file stops even
+// root (the tests' user), which permission bits do not.
+TEST(AppTest, UnwritableDataFolderIsRefusedAtStart) {
+    testsupport::TempDir scratch;
+    const auto blocker = scratch.Path() / "plain-file";
+    std::ofstream(blocker) << "x";
+    const auto err = scratch.Path() / "stderr.txt";
+    auto stderrText = [&] {
+        std::ifstream f(err);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+
+    RunResult named = RunCommand("", "--frames 1 --data-dir '" + (blocker / "data").string() + "'", err);
+    EXPECT_EQ(named.code, 2) << stderrText();
+    EXPECT_NE(stderrText().find((blocker / "data").string()), std::string::npos) << stderrText();
+
+    RunResult byDefault = RunCommand("XDG_DATA_HOME='" + blocker.string() + "'", "--frames 1", err);
+    EXPECT_EQ(byDefault.code, 1) << stderrText();
+    EXPECT_NE(stderrText().find((blocker / "game").string()), std::string::npos) << stderrText();
+}
+
 } // namespace

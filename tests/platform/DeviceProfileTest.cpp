@@ -25,6 +25,10 @@ TEST_F(DeviceProfileTest, DefaultsComeFromContentAndAFileOverlaysThem) {
     EXPECT_EQ(DeviceProfile::Value("analytics/latency_frames", 0), 30);
     EXPECT_EQ(DeviceProfile::Value<std::string>("store/outcomes/no_ads", ""), "cancel");
     EXPECT_EQ(DeviceProfile::Value("store/missing", 7), 7);
+
+    // A number an int cannot hold gives the fallback.
+    DeviceProfile::Overlay(DeviceProfile::Json::parse(R"({"analytics": {"latency_frames": 1e300}})"));
+    EXPECT_EQ(DeviceProfile::Value("analytics/latency_frames", 30), 30);
 }
 
 TEST_F(DeviceProfileTest, UnreadableOrNonObjectProfilesAreRefused) {

@@ -68,10 +68,12 @@ TEST_P(AssetLoadErrors, AnswerNullAndLog) {
                   "Unknown": {"kind": "asset", "path": "assets/Unknown.json"},
                   "Bad Field": {"kind": "asset", "path": "assets/BadField.json"},
                   "Missing File": {"kind": "asset", "path": "assets/Missing.json"},
+                  "Huge": {"kind": "asset", "path": "assets/Huge.json"},
                   "Level 1": {"kind": "scene", "path": "scenes/Level1.json"}})");
     Write("assets/Weapons.json", R"({"type": "WeaponTable", "fields": {}})");
     Write("assets/Levels.json", R"({"type": "LevelTable", "fields": {"goals": [1]}})");
     Write("assets/Unknown.json", R"({"type": "NoSuchAsset", "fields": {}})");
+    Write("assets/Huge.json", R"({"type": "WeaponTable", "fields": {"weapons": [{"damage": 1e400}]}})");
     Write("assets/BadField.json", R"({"type": "WeaponTable", "fields": {"weapons": [{"damage": "lots"}]}})");
 
     LogCapture log;
@@ -87,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoad{"NotAnAsset", "Level 1", "is a scene, not a data asset"},
                       FailedLoad{"UnknownType", "Unknown", "unknown data asset type \"NoSuchAsset\""},
                       FailedLoad{"WrongFieldType", "Bad Field", "field 'weapons[0].damage'"},
-                      FailedLoad{"MissingFile", "Missing File", "Missing.json"}),
+                      FailedLoad{"MissingFile", "Missing File", "Missing.json"},
+                      FailedLoad{"NumberTooLarge", "Huge", "Huge.json:1:"}),
     [](const ::testing::TestParamInfo<FailedLoad>& info) { return info.param.name; });
 
 } // namespace

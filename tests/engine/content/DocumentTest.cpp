@@ -3,6 +3,7 @@
 #include "game/foundation/TimerSystem.h"
 
 #include <cstdlib>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace contenttest {
@@ -152,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\n  \"objects\": [\n    {\"id\": 1, \"name\": \"Keeper\"},\n    {\"id\": 2 \"name\": "
                     "\"Broken\"}\n  ]\n}\n",
                     {"BadLevel.json:4:"}},
+        BadDocument{"NumberTooLargeForADouble",
+                    "{\"objects\": [{\"id\": 1, \"name\": \"Keeper\", \"x\": 1e400}]}",
+                    {"BadLevel.json:1:", "number overflow"}},
         BadDocument{"MalformedJsonColumn",
                     "{\"objects\": [\n  {\"id\": 1, \"name\": \"Keeper\"},\n  @\n]}",
                     {"BadLevel.json:3:3: "}}),
@@ -165,6 +169,36 @@ TEST_F(ScratchContentTest, MalformedJsonReportsLineAndColumnOfTheOffendingCharac
     EXPECT_EQ(error.rfind("doc.json:3:15: ", 0), 0u) << error;
     EXPECT_FALSE(ParseJsonText("", "empty.json", out, &error));
     EXPECT_EQ(error.rfind("empty.json:1:1: ", 0), 0u) << error;
+}
+
+// The reader builds large objects through an index: the order and a repeated key must come out as
+// nlohmann's own reader gives them.
+TEST_F(ScratchContentTest, ParsedObjectsKeepMemberOrderAndTheLastValueOfARepeatedKey) {
+    std::string large = "{";
+    for (int i = 40; i > 0; --i)
+        large += fmt::format("\"k{}\": {}, ", i, i);
+    large += "\"k7\": \"again\", \"inner\": {\"b\": 1, \"a\": [2, {\"c\": null}], \"b\": 3}}";
+    for (const std::string& text : {large, std::string(R"({"z": 1, "y": 2, "z": 3})"), std::string("[1, {}, []]")}) {
+        Json out;
+        std::string error;
+        ASSERT_TRUE(ParseJsonText(text, "doc.json", out, &error)) << error;
+        EXPECT_EQ(out.dump(), Json::parse(text).dump());
+    }
+}
+
+TEST_F(ScratchContentTest, OverlayKeepsOrderAndMergesObjectsOnlyWhenDeep) {
+    const Json base = Json::parse(R"({"a": 1, "o": {"x": 1, "y": 2}, "b": 2})");
+    const Json overlay = Json::parse(R"({"o": {"y": 3, "z": 4}, "c": 5, "a": 0})");
+    struct Case {
+        bool deep;
+        const char* expected;
+    };
+    for (const Case& c : {Case{true, R"({"a":0,"o":{"x":1,"y":3,"z":4},"b":2,"c":5})"},
+                          Case{false, R"({"a":0,"o":{"y":3,"z":4},"b":2,"c":5})"}}) {
+        Json merged = base;
+        OverlayJson(merged, overlay, c.deep);
+        EXPECT_EQ(merged.dump(), c.expected);
+    }
 }
 
 // ---- the writer: live objects to a document and back

@@ -63,20 +63,24 @@ TEST(AtomicFile, FailedWriteKeepsTheOldStateAndCleansUp) {
     }
 }
 
-TEST(AtomicFile, MoveAsideReplacesAnOlderCorruptCopy) {
+TEST(AtomicFile, SetAsideKeepsEveryDamagedCopy) {
     testsupport::TempDir dir;
     const fs::path target = dir / "prefs.json";
-    WriteBytes(target, "first");
-    ASSERT_TRUE(engine::MoveAside(target));
-    WriteBytes(target, "second");
-    ASSERT_TRUE(engine::MoveAside(target));
-
+    const char* copies[] = {"first", "second", "third"};
+    for (const char* bytes : copies) {
+        WriteBytes(target, bytes);
+        const fs::path aside = engine::SetAsideDamaged(target);
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(ReadBytes(aside), bytes);
+    }
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(ReadBytes(dir / "prefs.json.corrupt"), "second");
+    EXPECT_EQ(FileNames(dir.Path()),
+              (std::vector<std::string>{"prefs.json.corrupt", "prefs.json.corrupt.1", "prefs.json.corrupt.2"}));
+    EXPECT_EQ(ReadBytes(dir / "prefs.json.corrupt"), "first");
 
     std::string error;
-    EXPECT_FALSE(engine::MoveAside(target, &error)) << "nothing left to move";
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(engine::SetAsideDamaged(target, &error).empty()) << "nothing left to move";
+    EXPECT_NE(error.find(target.string()), std::string::npos) << error;
 }
 
 TEST(AtomicFile, RemoveStaleTempFilesTouchesOnlyThatFilesTemporaries) {
@@ -88,6 +92,19 @@ TEST(AtomicFile, RemoveStaleTempFilesTouchesOnlyThatFilesTemporaries) {
     engine::RemoveStaleTempFiles(dir / "prefs.json");
 
     EXPECT_EQ(FileNames(dir.Path()), (std::vector<std::string>{".other.json.tmp-41-0", "prefs.json"}));
+}
+
+// The check a data folder passes at start: a folder that takes a file, and one where writes fail.
+TEST(AtomicFile, CheckFolderWritableNamesAFolderThatCannotBeWritten) {
+    testsupport::TempDir dir;
+    std::string error;
+    EXPECT_TRUE(engine::CheckFolderWritable(dir.Path(), &error)) << error;
+    EXPECT_TRUE(FileNames(dir.Path()).empty()) << "the probe is removed";
+
+    prefstest::FileFault refuse(engine::FileOp::Write, "");
+    EXPECT_FALSE(engine::CheckFolderWritable(dir.Path(), &error));
+    EXPECT_NE(error.find(dir.Path().string()), std::string::npos) << error;
+    EXPECT_TRUE(FileNames(dir.Path()).empty());
 }
 
 } // namespace

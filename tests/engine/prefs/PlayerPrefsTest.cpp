@@ -188,6 +188,7 @@ TEST_F(PlainStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(PlainFile());
+        fs::remove(dir / "prefs.json.corrupt");
         WriteBytes(PlainFile(), c.bytes);
         engine::LogCapture log;
 
@@ -205,9 +206,26 @@ TEST_F(PlainStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(PlainStoreTest, DamagedTwiceKeepsBothCopies) {
+    engine::LogCapture log;
+    WriteBytes(PlainFile(), "first damage");
+    {
+        PlainPrefsStore store(dir.Path());
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    WriteBytes(PlainFile(), "second damage");
+    PlainPrefsStore store(dir.Path());
+
+    EXPECT_EQ(ReadBytes(dir / "prefs.json.corrupt"), "first damage");
+    EXPECT_EQ(ReadBytes(dir / "prefs.json.corrupt.1"), "second damage");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, (dir / "prefs.json.corrupt.1").string()));
+}
+
 TEST_F(PlainStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     WriteBytes(PlainFile(), "not json");
-    fs::create_directories(dir / "prefs.json.corrupt" / "blocker"); // makes the rename fail
+    std::optional<prefstest::FileFault> stuck;
+    stuck.emplace(engine::FileOp::SetAside, "prefs.json");
     engine::LogCapture log;
 
     PlainPrefsStore store(dir.Path());
@@ -218,7 +236,7 @@ TEST_F(PlainStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, PlainFile().string()));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not saved"));
 
-    fs::remove_all(dir / "prefs.json.corrupt");
+    stuck.reset();
     EXPECT_TRUE(store.Save()) << "saves once the damaged file can be moved aside";
     EXPECT_EQ(ReadBytes(dir / "prefs.json.corrupt"), "not json");
     EXPECT_EQ(PlainFromDisk().GetInt("a"), 1);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the preference tests: a fresh data folder per test and static state reset around it.
 #include "TestSupport.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,19 @@ inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// While alive, `op` fails for files named `name` (every file when empty), as on a full or read-only disk.
+class FileFault {
+public:
+    FileFault(engine::FileOp op, std::string name) {
+        engine::SetFileFaultForTests([op, name](engine::FileOp o, const std::filesystem::path& p) {
+            return o != op || !(name.empty() || p.filename() == name);
+        });
+    }
+    ~FileFault() { engine::SetFileFaultForTests({}); }
+    FileFault(const FileFault&) = delete;
+    FileFault& operator=(const FileFault&) = delete;
+};
 
 class PrefsTest : public ::testing::Test {
 protected:

@@ -174,6 +174,7 @@ TEST_F(SecureStoreTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(SecureFile());
+        fs::remove(dir / "secure_prefs.dat.corrupt");
         fs::remove(KeyFile());
         {
             auto store = OpenStore();
@@ -208,7 +209,8 @@ TEST_F(SecureStoreTest, UnusableFileThatCannotBeMovedAsideIsNeverOverwritten) {
     }
     const std::string damaged(300, '\x5a');
     WriteBytes(SecureFile(), damaged);
-    fs::create_directories(dir / "secure_prefs.dat.corrupt" / "blocker"); // makes the rename fail
+    std::optional<prefstest::FileFault> stuck;
+    stuck.emplace(engine::FileOp::SetAside, "secure_prefs.dat");
     engine::LogCapture log;
 
     auto store = OpenStore();
@@ -220,10 +222,45 @@ TEST_F(SecureStoreTest, UnusableFileThatCannotBeMovedAsideIsNeverOverwritten) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "could not be moved aside"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not saved"));
 
-    fs::remove_all(dir / "secure_prefs.dat.corrupt");
+    stuck.reset();
     EXPECT_TRUE(store->Flush()) << "flushes once the damaged file can be moved aside";
     EXPECT_EQ(ReadBytes(dir / "secure_prefs.dat.corrupt"), damaged);
     EXPECT_EQ(OpenStore()->GetInt("after"), 1);
+}
+
+// A run with the wrong key sets the player's file aside; the next run with the right key sets the
+// wrong key's file aside too, and the first copy, the one with the gold, must still be there.
+TEST_F(SecureStoreTest, RunsWithAnotherKeyKeepEverySetAsideCopy) {
+    testsupport::TempDir keys;
+    WriteBytes(keys / "right.key", std::string(SecurePrefsStore::kKeyBytes, 'r'));
+    WriteBytes(keys / "wrong.key", std::string(SecurePrefsStore::kKeyBytes, 'w'));
+    auto open = [&](const char* key) {
+        std::string error;
+        auto store = SecurePrefsStore::Open(dir.Path(), keys / key, &error);
+        EXPECT_TRUE(store) << error;
+        return store;
+    };
+    {
+        auto store = open("right.key");
+        store->SetLong("gold", 5000);
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string withGold = ReadBytes(SecureFile());
+    engine::LogCapture log;
+    {
+        auto store = open("wrong.key");
+        EXPECT_FALSE(store->HasKey("gold"));
+        store->SetLong("gold", 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    const std::string wrongKeys = ReadBytes(SecureFile());
+    EXPECT_FALSE(open("right.key")->HasKey("gold"));
+
+    EXPECT_EQ(ReadBytes(dir / "secure_prefs.dat.corrupt"), withGold);
+    EXPECT_EQ(ReadBytes(dir / "secure_prefs.dat.corrupt.1"), wrongKeys);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, (dir / "secure_prefs.dat.corrupt.1").string()));
+    fs::rename(dir / "secure_prefs.dat.corrupt", SecureFile());
+    EXPECT_EQ(open("right.key")->GetLong("gold"), 5000);
 }
 
 TEST_F(SecureStoreTest, GivenKeyFileIsUsedAndNoDefaultKeyIsMade) {

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "engine/prefs/PrefsTestFixture.h"
 #include "game/foundation/Singleton.h"
 #include "game/foundation/Item.h"
 
@@ -105,7 +106,8 @@ TEST_F(SingletonDataTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
         std::ofstream f(File());
         f << "{\"level\": ";
     }
-    std::filesystem::create_directories(dataDir / "Counter_Manager_Data.json.corrupt" / "blocker");
+    std::optional<prefstest::FileFault> stuck;
+    stuck.emplace(FileOp::SetAside, "Counter_Manager_Data.json");
     LogCapture log;
     CounterManager* m = Make();
     m->InitData();
@@ -114,11 +116,45 @@ TEST_F(SingletonDataTest, DamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     EXPECT_EQ(ReadText(File()), "{\"level\": ");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not saved"));
 
-    std::filesystem::remove_all(dataDir / "Counter_Manager_Data.json.corrupt");
+    stuck.reset();
     m->data->level = 4;
     m->SaveData();
     EXPECT_EQ(ReadText(dataDir / "Counter_Manager_Data.json.corrupt"), "{\"level\": ");
     EXPECT_NE(ReadText(File()).find("\"level\": 4"), std::string::npos);
+}
+
+TEST_F(SingletonDataTest, TemporariesOfAKilledWriterAreRemovedOnOpen) {
+    const auto temp = dataDir / ".Counter_Manager_Data.json.tmp-4242-0";
+    for (bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "file present" : "first run");
+        std::filesystem::remove(File());
+        if (withFile) {
+            std::ofstream f(File());
+            f << R"({"level": 6})";
+        }
+        {
+            std::ofstream f(temp);
+            f << "{\"lev";
+        }
+        Engine::Reset();
+        Runtime::UseDataFolder(dataDir.Path());
+        Make()->InitData();
+        EXPECT_FALSE(std::filesystem::exists(temp));
+    }
+}
+
+TEST_F(SingletonDataTest, DamagedTwiceKeepsBothCopies) {
+    for (const char* text : {"first", "second"}) {
+        {
+            std::ofstream f(File());
+            f << text;
+        }
+        Engine::Reset();
+        Runtime::UseDataFolder(dataDir.Path());
+        Make()->InitData();
+    }
+    EXPECT_EQ(ReadText(dataDir / "Counter_Manager_Data.json.corrupt"), "first");
+    EXPECT_EQ(ReadText(dataDir / "Counter_Manager_Data.json.corrupt.1"), "second");
 }
 
 TEST_F(SingletonDataTest, SavingLeavesNoTemporaryFilesBehind) {
@@ -145,6 +181,38 @@ TEST(ItemRecordTest, SerialisesItsFourMembersInOrder) {
     EXPECT_EQ(back.s, 2);
     EXPECT_EQ(back.quantity(), 70);
     EXPECT_TRUE(back.IsValid());
+}
+
+// A saved record may hold any 64-bit values: the sums stop at the limits instead of wrapping.
+TEST(ItemRecordTest, ArithmeticSaturatesAtThe64BitLimits) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* record;
+        std::int64_t add;
+        std::int64_t quantity;     // as read
+        std::int64_t afterAdd;     // quantity after Add(add)
+    };
+    const Case cases[] = {
+        {R"({"t":0,"s":0,"te":9223372036854775807,"ts":-1})", 0, kMax, kMax},
+        {R"({"t":0,"s":0,"te":9223372036854775807,"ts":0})", 5, kMax, kMax},
+        {R"({"t":0,"s":0,"te":0,"ts":-1})", kMax, 1, kMax},
+        {R"({"t":0,"s":0,"te":-9223372036854775808,"ts":1})", -1, kMin, kMin},
+        {R"({"t":0,"s":0,"te":10,"ts":4})", -3, 6, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        Item item;
+        ASSERT_TRUE(RecordFromJson(nlohmann::ordered_json::parse(c.record), item));
+        EXPECT_EQ(item.quantity(), c.quantity);
+        item.Add(c.add);
+        EXPECT_EQ(item.quantity(), c.afterAdd);
+    }
+    Item spent(EItem::GOLD, 0, 0);
+    spent.Spend(kMin);
+    spent.Spend(-1);
+    EXPECT_EQ(spent.ts, kMin);
+    EXPECT_EQ(spent.quantity(), kMax);
 }
 
 } // namespace
