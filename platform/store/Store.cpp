@@ -33,22 +33,6 @@ std::filesystem::path SerialPath() {
     return engine::DataFolder::Path() / LocalStore::kSerialFile;
 }
 
-// Renames a damaged file to the first free NAME.corrupt, NAME.corrupt.1, ...
-bool SetAside(const std::filesystem::path& path, std::filesystem::path& to, std::string& error) {
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        to = path;
-        to += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
-        if (std::filesystem::exists(to, ec)) continue;
-        std::filesystem::rename(path, to, ec);
-        if (!ec) return true;
-        error = ec.message();
-        return false;
-    }
-    error = "no free name to move it to";
-    return false;
-}
-
 // The number of a transaction id "T<n>", or 0.
 long Serial(const std::string& transactionId) {
     if (transactionId.size() < 2 || transactionId[0] != 'T') return 0;
@@ -387,8 +371,8 @@ void LocalStore::Open() {
     transactions = ParseTransactions(text, damaged);
     if (!damaged) return;
     // The damaged file is kept for a look; what could be read of it, pending purchases among them, stays.
-    std::filesystem::path aside;
-    if (!SetAside(path, aside, error)) {
+    const std::filesystem::path aside = engine::SetAsideDamaged(path, &error);
+    if (aside.empty()) {
         engine::Log::Error(std::string("Store: cannot move the damaged ") + kTransactionsFile +
                            " aside: " + error);
         return;
