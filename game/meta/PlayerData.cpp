@@ -117,7 +117,7 @@ void PlayerData::AddItem(EItem type, std::int64_t quantity, const std::string& p
         if (quantity >= 1)
             Analytic::LogEarnCurrency(static_cast<double>(quantity), placement, "GOLD");
         else
-            Analytic::LogSpendCurrency(-static_cast<double>(quantity), placement, "GOLD");
+            Analytic::LogSpendCurrency(0.0 - static_cast<double>(quantity), placement, "GOLD");
     }
     SaveInventory();
 }
