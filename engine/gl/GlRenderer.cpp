@@ -11,6 +11,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -18,6 +19,9 @@
 
 namespace engine {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 bool started = false;
 gl::Resources resources;
@@ -241,8 +245,9 @@ void DrawItems(const std::vector<Item>& items, const Matrix4x4& viewProj, const 
         glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, normal);
         glUniform4f(program->color, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform3f(program->emission, item.emission.x, item.emission.y, item.emission.z);
-        const bool lit = item.lit && (light.cullingMask >> (p.layer & 31) & 1);
-        glUniform1f(program->lit, lit ? 1.0f : 0.0f);
+        // 0: unlit, 1: ambient only (outside the light's mask), 2: ambient and the light.
+        const bool sunlit = light.on && (light.cullingMask >> (p.layer & 31) & 1);
+        glUniform1f(program->lit, item.lit ? (sunlit ? 2.0f : 1.0f) : 0.0f);
         if (item.skinned)
             glUniformMatrix4fv(program->bones, static_cast<GLsizei>(p.bones.size()), GL_FALSE, p.bones[0].values);
         glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -265,6 +270,7 @@ void DrawCamera(const CameraProxy& cam, int x, int y, int w, int h, const SunLig
     const Matrix4x4 viewProj = projection * cam.worldToCamera;
     const Frustum frustum(viewProj);
 
+    const auto prepare = Clock::now();
     opaque.clear();
     transparent.clear();
     for (auto& slot : RenderWorld::Meshes().Slots())
@@ -281,7 +287,9 @@ void DrawCamera(const CameraProxy& cam, int x, int y, int w, int h, const SunLig
         if (a.proxy->sortingOrder != b.proxy->sortingOrder) return a.proxy->sortingOrder < b.proxy->sortingOrder;
         return a.depth > b.depth;
     });
+    stats.prepareMs += MsSince(prepare);
 
+    const auto submit = Clock::now();
     glViewport(x, y, w, h);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -300,6 +308,7 @@ void DrawCamera(const CameraProxy& cam, int x, int y, int w, int h, const SunLig
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    stats.submitMs += MsSince(submit);
 }
 
 void Clear(bool color, bool depth, const Color& background) {
@@ -354,9 +363,11 @@ FrameStats GlRenderer::LastFrame() { return stats; }
 void GlRenderer::DrawFrame(int width, int height) {
     if (!started || width < 1 || height < 1) return;
     stats = {};
+    const auto sync = Clock::now();
     RenderWorld::Sync();
     resources.Sweep();
     SweepMaterials();
+    stats.prepareMs += MsSince(sync);
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);

@@ -21,6 +21,8 @@ struct FrameStats {
     int drawCalls = 0;
     int culled = 0;
     int stateChanges = 0; // program, texture or vertex array binds
+    double prepareMs = 0; // syncing the world, culling and sorting (CPU)
+    double submitMs = 0;  // issuing the GL calls (CPU; a software GL shades vertices here too)
 };
 
 class GlRenderer {

@@ -51,7 +51,7 @@ precision mediump float;
 uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform float u_lit;
+uniform float u_lit; // 0: unlit, 1: ambient only, 2: ambient and the light
 uniform vec3 u_lightDir; // towards the light
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -63,7 +63,7 @@ void main() {
     vec4 base = texture(u_texture, v_uv) * u_color * v_color;
     vec3 rgb = base.rgb;
     if (u_lit > 0.5) {
-        float d = max(dot(normalize(v_normal), u_lightDir), 0.0);
+        float d = u_lit > 1.5 ? max(dot(normalize(v_normal), u_lightDir), 0.0) : 0.0;
         rgb *= u_ambient + u_lightColor * d;
     }
     o_color = vec4(rgb + u_emission, base.a);

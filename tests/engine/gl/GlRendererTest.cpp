@@ -1,9 +1,12 @@
 // The GL driver draws the render world: read back pixels of small scenes in a hidden 64 x 64 window.
 #include "EngineFixture.h"
+#include "engine/content/Catalog.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/render/Render.h"
 #include "engine/window/Window.h"
 
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +23,7 @@ struct Pixel {
 };
 
 class GlRendererTest : public EngineTest {
-protected:
+public:
     static void SetUpTestSuite() {
         std::string error;
         windowOpen = Window::Open(kSize, kSize, true, &error);
@@ -94,7 +97,10 @@ protected:
     static inline bool windowOpen = false;
     static inline std::string skipReason;
     std::vector<std::unique_ptr<Material>> materials;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    std::vector<std::unique_ptr<Texture>> textures;
     std::vector<std::uint8_t> pixels;
+    testsupport::TempDir content;
 };
 
 TEST_F(GlRendererTest, LitRedCubeFillsTheCentreAndLeavesTheCornersClear) {
@@ -105,6 +111,119 @@ TEST_F(GlRendererTest, LitRedCubeFillsTheCentreAndLeavesTheCornersClear) {
     EXPECT_TRUE(Near(At(32, 32), Color::red)) << Show(At(32, 32));
     for (auto [x, y] : {std::pair{0, 0}, {63, 0}, {0, 63}, {63, 63}})
         EXPECT_TRUE(Near(At(x, y), kClear)) << x << "," << y << " " << Show(At(x, y));
+}
+
+TEST_F(GlRendererTest, SurfacesTakeLightEmissionVertexColoursTexturesAndBlending) {
+    struct Case {
+        const char* name;
+        std::function<void(GlRendererTest&)> build;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"lit without a light: ambient only",
+         [](GlRendererTest& t) { t.MakeShape(t.MakeMaterial(Color::red)); }, Color(0.25f, 0, 0)},
+        {"emission adds to a dark surface",
+         [](GlRendererTest& t) {
+             Material* m = t.MakeMaterial(Color::black);
+             m->SetColor("_EmissionColor", Color::green);
+             t.MakeShape(m);
+         },
+         Color::green},
+        {"vertex colours tint the material",
+         [](GlRendererTest& t) {
+             t.meshes.push_back(Mesh::Primitive(PrimitiveType::Cube)->Clone());
+             Mesh* mesh = t.meshes.back().get();
+             mesh->colors.assign(mesh->vertices.size(), Color::yellow);
+             MeshRenderer* r = t.MakeShape(t.MakeMaterial(Color::white, "Unlit/Color"));
+             r->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+         },
+         Color::yellow},
+        {"a transparent quad blends over what is behind it",
+         [](GlRendererTest& t) {
+             t.MakeShape(t.MakeMaterial(Color::red, "Unlit/Color"), Vector3(0, 0, 1));
+             Material* glass = t.MakeMaterial(Color(1, 1, 1, 0.5f), "Unlit/Color");
+             glass->SetFloat("_Surface", 1);
+             t.MakeShape(glass, Vector3(0, 0, -1), PrimitiveType::Quad);
+         },
+         Color(1, 0.5f, 0.5f)},
+        {"a texture from a PNG file under the content root",
+         [](GlRendererTest& t) {
+             // The picture: a frame cleared to the camera's colour, written out as a PNG.
+             t.MakeCamera()->backgroundColor = Color(1, 0.5f, 0, 1);
+             t.Draw();
+             std::filesystem::create_directories(t.content.Path() / "textures");
+             ASSERT_TRUE(GlRenderer::WriteScreenshot(t.content / "textures/orange.png", kSize, kSize, nullptr));
+             std::ofstream(t.content / "catalog.json") << "{}";
+             ASSERT_TRUE(Catalog::Load(t.content.Path()));
+             Engine::Reset();
+             ASSERT_TRUE(Catalog::Load(t.content.Path()));
+             t.MakeCamera();
+             t.textures.push_back(std::make_unique<Texture>());
+             t.textures.back()->file = "textures/orange.png";
+             MeshRenderer* r = t.MakeShape(t.MakeMaterial(Color::white, "Unlit/Texture"));
+             MaterialPropertyBlock block;
+             block.SetTexture("_BaseMap", t.textures.back().get());
+             r->SetPropertyBlock(block);
+         },
+         Color(1, 0.5f, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        MakeCamera();
+        c.build(*this);
+        Draw();
+        EXPECT_TRUE(Near(At(32, 32), c.expected)) << Show(At(32, 32));
+    }
+}
+
+TEST_F(GlRendererTest, CamerasDrawInDepthOrderAndClearAsTheirFlagsSay) {
+    const Color green(0, 1, 0, 1);
+    struct Case {
+        CameraClearFlags flags;
+        Color centre, corner;
+    } cases[] = {
+        {CameraClearFlags::SolidColor, Color::white, green},
+        {CameraClearFlags::Skybox, Color::white, green},
+        {CameraClearFlags::Depth, Color::white, kClear},
+        {CameraClearFlags::Nothing, Color::red, kClear},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.flags));
+        Engine::Reset();
+        // Enabled first, drawn last.
+        Camera* late = MakeCamera(Vector3(0, 0, -5), "Late");
+        late->depth = 1;
+        late->cullingMask = 1 << 8;
+        late->clearFlags = c.flags;
+        late->backgroundColor = green;
+        Camera* early = MakeCamera(Vector3(0, 0, -5), "Early");
+        early->depth = -1;
+        early->cullingMask = ~(1 << 8);
+        MakeShape(MakeMaterial(Color::red, "Unlit/Color"));
+        MakeShape(MakeMaterial(Color::white, "Unlit/Color"), Vector3(0, 0, 2), PrimitiveType::Cube, 8);
+        Draw();
+        EXPECT_TRUE(Near(At(32, 32), c.centre)) << Show(At(32, 32));
+        EXPECT_TRUE(Near(At(1, 1), c.corner)) << Show(At(1, 1));
+    }
+}
+
+TEST_F(GlRendererTest, LayerCullDistancesHideFarRenderers) {
+    struct Case {
+        float distance;
+        bool spherical, seen;
+    } cases[] = {{0, false, true}, {3, false, false}, {10, false, true}, {5.2f, false, true}, {5.2f, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance) + (c.spherical ? " spherical" : " planar"));
+        Engine::Reset();
+        Camera* cam = MakeCamera();
+        cam->layerCullDistances[3] = c.distance;
+        cam->layerCullSpherical = c.spherical;
+        // 5 ahead along the view axis and 2 to the side: 5.39 away.
+        MakeShape(MakeMaterial(Color::red, "Unlit/Color"), Vector3(2, 0, 0), PrimitiveType::Cube, 3);
+        Draw();
+        EXPECT_EQ(GlRenderer::LastFrame().drawCalls, c.seen ? 1 : 0);
+    }
 }
 
 TEST_F(GlRendererTest, OnlyTheFrontOfAFaceIsDrawn) {
