@@ -1,7 +1,7 @@
 // The GL driver in a hidden window: submitting the render world, frames of lit cubes, and GPU objects
 // across scene loads. Each benchmark skips with a message when no window can be opened (run them under
 // xvfb-run -a, or with SDL_VIDEODRIVER=offscreen).
-// RENDER_BENCH_SCREENSHOT=FILE writes the lit-cube frame of the first run to FILE.
+// RENDER_BENCH_SCREENSHOT=FILE writes the mixed scene's frame to FILE.
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/gl/GlRenderer.h"
@@ -133,11 +133,6 @@ void BM_LitCubesFrame(benchmark::State& state) {
     BuildCubes(s, static_cast<int>(state.range(0)));
     GlRenderer::DrawFrame(kWidth, kHeight);
     Finish();
-    static bool shot = false;
-    if (const char* file = std::getenv("RENDER_BENCH_SCREENSHOT"); file && !shot) {
-        shot = true;
-        GlRenderer::WriteScreenshot(file, kWidth, kHeight, nullptr);
-    }
     for (auto _ : state) {
         GlRenderer::DrawFrame(kWidth, kHeight);
         Finish();
@@ -146,6 +141,104 @@ void BM_LitCubesFrame(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_LitCubesFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of one of everything: a lit floor and shapes, vertex colours, emission, a transparent pane, a
+// missing texture (magenta), a skinned strip bent by its second joint, and an orthographic overlay camera.
+void BM_MixedSceneFrame(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Runtime::Install();
+    Engine::Reset();
+    std::vector<std::unique_ptr<Material>> materials;
+    auto material = [&](Color c, const char* shader = "Standard") {
+        materials.push_back(std::make_unique<Material>());
+        materials.back()->color = c;
+        materials.back()->shader = shader;
+        return materials.back().get();
+    };
+    auto shape = [&](PrimitiveType type, Vector3 at, Material* m, Vector3 scale = Vector3::one, int layer = 0) {
+        GameObject* go = GameObject::Create("Shape");
+        go->SetLayer(layer);
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(type));
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetSharedMaterial(m);
+        return r;
+    };
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform()->SetPosition(Vector3(0, 4, -9));
+    cam->transform()->LookAt(Vector3(0, 0.5f, 0));
+    Camera* main = cam->AddComponent<Camera>();
+    main->cullingMask = ~(1 << 8);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetRotation(Quaternion::Euler(50, -30, 0));
+    sun->AddComponent<Light>()->type = LightType::Directional;
+
+    shape(PrimitiveType::Plane, Vector3::zero, material(Color(0.6f, 0.6f, 0.6f)), Vector3(2, 1, 2));
+    shape(PrimitiveType::Cube, Vector3(-3, 0.5f, 0), material(Color::red))->transform()->Rotate(Vector3(0, 30, 0));
+    shape(PrimitiveType::Sphere, Vector3(-1.5f, 0.5f, 1.5f), material(Color(0.2f, 0.5f, 1)));
+    Material* glow = material(Color::black);
+    glow->SetColor("_EmissionColor", Color(1, 0.6f, 0));
+    shape(PrimitiveType::Sphere, Vector3(0, 0.5f, 2), glow);
+    shape(PrimitiveType::Capsule, Vector3(1.5f, 1, 1.5f), material(Color::green));
+    MeshRenderer* tinted = shape(PrimitiveType::Cube, Vector3(3, 0.5f, 0), material(Color::white, "Unlit/Color"));
+    Mesh* rainbow = tinted->GetComponent<MeshFilter>()->mesh();
+    for (std::size_t i = 0; i < rainbow->vertices.size(); ++i)
+        rainbow->colors.push_back(Color(i % 3 == 0 ? 1.0f : 0.2f, i % 3 == 1 ? 1.0f : 0.2f, i % 3 == 2 ? 1.0f : 0.2f));
+    Texture missing;
+    missing.SetName("Missing");
+    missing.file = "textures/none.png";
+    Material* broken = material(Color::white);
+    MeshRenderer* magenta = shape(PrimitiveType::Cube, Vector3(0, 0.5f, -1.5f), broken, Vector3(0.6f, 0.6f, 0.6f));
+    MaterialPropertyBlock block;
+    block.SetTexture("_BaseMap", &missing);
+    magenta->SetPropertyBlock(block);
+    Material* glass = material(Color(0.3f, 0.8f, 1, 0.4f), "Unlit/Color");
+    glass->SetFloat("_Surface", 1);
+    shape(PrimitiveType::Quad, Vector3(-1.5f, 1, -2.5f), glass, Vector3(2.5f, 2, 1));
+
+    // A strip of two joints; the second one is turned.
+    auto strip = Mesh::Primitive(PrimitiveType::Quad)->Clone();
+    for (const Vector3& v : strip->vertices) {
+        BoneWeight w;
+        w.boneIndex[0] = v.y < 0 ? 0 : 1;
+        w.weight[0] = 1;
+        strip->boneWeights.push_back(w);
+    }
+    GameObject* root = GameObject::Create("Strip");
+    root->transform()->SetPosition(Vector3(1.6f, 1.2f, -3));
+    root->transform()->SetLocalScale(Vector3(0.6f, 1.5f, 1));
+    GameObject* joint = GameObject::Create("Joint");
+    joint->transform()->SetParent(root->transform(), false);
+    strip->bindposes = {Matrix4x4::identity, Matrix4x4::identity};
+    auto* skin = root->AddComponent<SkinnedMeshRenderer>();
+    skin->SetSharedMesh(strip.get());
+    skin->bones = {root->transform(), joint->transform()};
+    skin->SetSharedMaterial(material(Color::yellow, "Unlit/Color"));
+    joint->transform()->SetLocalPosition(Vector3(0.8f, 0.2f, 0));
+    joint->transform()->SetLocalRotation(Quaternion::Euler(0, 0, -20));
+
+    GameObject* hud = GameObject::Create("Hud");
+    hud->transform()->SetPosition(Vector3(0, 0, -10));
+    Camera* overlay = hud->AddComponent<Camera>();
+    overlay->renderType = CameraRenderType::Overlay;
+    overlay->orthographic = true;
+    overlay->cullingMask = 1 << 8;
+    main->cameraStack.push_back(overlay);
+    shape(PrimitiveType::Cube, Vector3(-2, 4, 0), material(Color::white, "Unlit/Color"), Vector3(0.8f, 0.8f, 0.8f), 8)
+        ->transform()->Rotate(Vector3(0, 0, 45));
+
+    GlRenderer::DrawFrame(kWidth, kHeight);
+    Finish();
+    if (const char* file = std::getenv("RENDER_BENCH_SCREENSHOT")) GlRenderer::WriteScreenshot(file, kWidth, kHeight, nullptr);
+    for (auto _ : state) {
+        GlRenderer::DrawFrame(kWidth, kHeight);
+        Finish();
+    }
+    Report(state);
+    Engine::Reset();
+}
+BENCHMARK(BM_MixedSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 20 loads of one scene document (textured cubes; some take their own mesh and material copies):
 // the GPU objects after the first load and after the last must match.
