@@ -84,9 +84,6 @@ void SyncMesh(MeshProxy& p) {
         p.dirty = false;
         const std::vector<Material*> list = r.sharedMaterials();
         p.materials.assign(list.begin(), list.end());
-        p.materialSet.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
-            p.materialSet[i] = list[i] != nullptr;
         p.hasBlock = r.HasPropertyBlock();
         if (p.hasBlock) r.GetPropertyBlock(p.block); else p.block.Clear();
     }

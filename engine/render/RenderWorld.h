@@ -40,8 +40,7 @@ struct MeshProxy {
     Bounds bounds;         // world space
     Ref<Mesh> mesh;
     std::string missingMesh; // the key of a mesh that failed to load
-    std::vector<Ref<Material>> materials;
-    std::vector<bool> materialSet; // false where a slot holds no material
+    std::vector<Ref<Material>> materials; // null where a slot holds none
     bool hasBlock = false;
     MaterialPropertyBlock block;
     std::vector<Matrix4x4> bones; // skinned: bone.localToWorld * bindpose, relative to localToWorld

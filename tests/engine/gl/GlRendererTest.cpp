@@ -231,14 +231,20 @@ TEST_F(GlRendererTest, OnlyTheFrontOfAFaceIsDrawn) {
         const char* name;
         Vector3 cameraAt;
         float yaw;
+        Vector3 scale;
         bool seen;
-    } cases[] = {{"front", Vector3(0, 0, -5), 0, true}, {"back", Vector3(0, 0, 5), 180, false}};
+    } cases[] = {{"front", Vector3(0, 0, -5), 0, Vector3::one, true},
+                 {"back", Vector3(0, 0, 5), 180, Vector3::one, false},
+                 {"mirrored, front", Vector3(0, 0, -5), 0, Vector3(-1, 1, 1), true},
+                 {"mirrored, back", Vector3(0, 0, 5), 180, Vector3(-1, 1, 1), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::Reset();
         Camera* cam = MakeCamera(c.cameraAt);
         cam->transform()->SetRotation(Quaternion::Euler(0, c.yaw, 0));
-        MakeShape(MakeMaterial(Color::green, "Unlit/Color"), Vector3::zero, PrimitiveType::Quad);
+        MakeShape(MakeMaterial(Color::green, "Unlit/Color"), Vector3::zero, PrimitiveType::Quad)
+            ->transform()
+            ->SetLocalScale(c.scale);
         Draw();
         EXPECT_EQ(Near(At(32, 32), Color::green), c.seen) << Show(At(32, 32));
     }
