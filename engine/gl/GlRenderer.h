@@ -7,6 +7,24 @@
 
 namespace engine {
 
+// GPU objects the driver holds (each made for an asset and released when the asset goes).
+struct GpuObjectCounts {
+    int meshes = 0;   // vertex arrays
+    int buffers = 0;  // vertex and index buffers
+    int textures = 0; // image textures, the driver's own white one included
+    int programs = 0;
+};
+
+// What the last frame drew.
+struct FrameStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int culled = 0;
+    int stateChanges = 0; // program, texture or vertex array binds
+    double prepareMs = 0; // syncing the world, culling and sorting (CPU)
+    double submitMs = 0;  // issuing the GL calls (CPU; a software GL shades vertices here too)
+};
+
 class GlRenderer {
 public:
     // Needs a current GL ES 3.0 context. False (with the reason) when the context cannot serve.
@@ -15,8 +33,13 @@ public:
     static void Stop();
     static bool IsStarted();
 
-    // Draws one frame at the given drawable size (a size below 1 draws nothing).
+    // Brings the render world up to date and draws one frame at the given drawable size: cameras by
+    // depth (each base camera followed by its overlay stack), opaque front to back, then transparent
+    // back to front. A size below 1 draws nothing.
     static void DrawFrame(int width, int height);
+
+    static GpuObjectCounts ObjectCounts();
+    static FrameStats LastFrame();
 
     // The back buffer as RGBA rows, top row first.
     static bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba);

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/render/Ray.h"
+#include "engine/render/RenderWorld.h"
 
 #include <array>
 #include <vector>
@@ -20,6 +21,9 @@ enum class CameraRenderType { Base = 0, Overlay = 1 };
 class Camera : public Behaviour {
 public:
     COMPONENT_TYPE(Camera)
+    Camera() { proxy = RenderWorld::AddCamera(this); }
+    ~Camera() override { RenderWorld::RemoveCamera(proxy); }
+    RenderHandle renderHandle() const { return proxy; }
 
     bool orthographic = false;
     float fieldOfView = 60;     // vertical, degrees
@@ -73,6 +77,7 @@ protected:
 
 private:
     float aspectOverride = 0;
+    RenderHandle proxy;
 };
 
 } // namespace engine

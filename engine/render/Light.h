@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderWorld.h"
 
 namespace engine {
 
@@ -12,6 +13,8 @@ enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 class Light : public Behaviour {
 public:
     COMPONENT_TYPE(Light)
+    Light() { proxy = RenderWorld::AddLight(this); }
+    ~Light() override { RenderWorld::RemoveLight(proxy); }
     LightType type = LightType::Point;
     Color color = Color::white;
     float intensity = 1;
@@ -22,6 +25,9 @@ public:
     int cullingMask = -1;
 
     void Visit(Archive& a) override;
+
+private:
+    RenderHandle proxy;
 };
 
 } // namespace engine

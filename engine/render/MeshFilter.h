@@ -19,6 +19,8 @@ public:
     Mesh* mesh();
     void SetMesh(Mesh* m) { slot.Set(m); }
     void SetMeshKey(std::string key) { slot.SetKey(std::move(key)); }
+    // The catalogue key given (empty for a mesh set at run time).
+    const std::string& meshKey() const { return slot.key(); }
 
     void Visit(Archive& a) override { slot.Visit(a, "mesh"); }
 

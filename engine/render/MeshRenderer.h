@@ -8,6 +8,7 @@ namespace engine {
 class MeshRenderer : public Renderer {
 public:
     COMPONENT_TYPE(MeshRenderer)
+    MeshRenderer() { proxy = RenderWorld::AddMesh(this, false); }
     // The filter's mesh bounds in world space.
     Bounds bounds() const override;
 };

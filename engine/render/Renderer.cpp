@@ -17,6 +17,7 @@ std::unordered_set<const Material*>& Instances() {
 } // namespace
 
 Renderer::~Renderer() {
+    RenderWorld::RemoveMesh(proxy);
     for (auto& m : instances)
         Instances().erase(m.get());
 }
@@ -32,6 +33,7 @@ Material* Renderer::sharedMaterial() const {
 void Renderer::SetSharedMaterial(Material* m) {
     if (slots.empty()) slots.emplace_back();
     slots[0].Set(m);
+    MarkProxyDirty();
 }
 
 std::vector<Material*> Renderer::sharedMaterials() const {
@@ -45,6 +47,7 @@ void Renderer::SetSharedMaterials(const std::vector<Material*>& list) {
     slots.assign(list.size(), {});
     for (std::size_t i = 0; i < list.size(); ++i)
         slots[i].Set(list[i]);
+    MarkProxyDirty();
 }
 
 bool Renderer::OwnsMaterial(const Material* m) const {
@@ -67,6 +70,7 @@ Material* Renderer::InstanceOf(std::size_t index) {
     Instances().insert(raw);
     instances.push_back(std::move(copy));
     slots[index].Set(raw);
+    MarkProxyDirty();
     return raw;
 }
 
@@ -84,6 +88,7 @@ std::vector<Material*> Renderer::materials() {
 void Renderer::SetPropertyBlock(const MaterialPropertyBlock& b) {
     block = b;
     hasBlock = true;
+    MarkProxyDirty();
 }
 
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
@@ -96,6 +101,7 @@ void Renderer::GetPropertyBlock(MaterialPropertyBlock& out) const {
 void Renderer::ClearPropertyBlock() {
     block.Clear();
     hasBlock = false;
+    MarkProxyDirty();
 }
 
 Bounds Renderer::bounds() const {
@@ -119,6 +125,7 @@ void Renderer::Visit(Archive& a) {
     a("materials", keys);
     a("materialAssets", live);
     if (!a.IsReading()) return;
+    MarkProxyDirty();
     slots.assign(std::max(keys.size(), live.size()), {});
     for (std::size_t i = 0; i < slots.size(); ++i) {
         Material* m = i < live.size() ? live[i].get() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// Base of everything drawn: enabled flag, materials, sorting and a property block. Nothing is drawn yet.
+// Base of everything drawn: enabled flag, materials, sorting and a property block. Mesh and skinned
+// renderers keep a proxy in the render world and mark it dirty when their materials or block change.
 //
 // Materials: `sharedMaterial` is the asset as given. The first `material()` call copies it into an
 // instance owned by this renderer (destroyed with it) and puts the copy in its place, so later calls,
@@ -8,6 +9,7 @@
 #include "engine/render/AssetSlot.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Texture.h"
 
 #include <memory>
@@ -24,6 +26,7 @@ public:
 
     bool enabled() const { return isEnabled; }
     void SetEnabled(bool value) { isEnabled = value; }
+    RenderHandle renderHandle() const { return proxy; }
     // Enabled on an active object (there is no culling).
     bool isVisible() const;
 
@@ -59,6 +62,8 @@ public:
 protected:
     Renderer() = default;
     Material* InstanceOf(std::size_t index);
+    void MarkProxyDirty() const { RenderWorld::MarkDirty(proxy); }
+    RenderHandle proxy;
 
 private:
     bool isEnabled = true;

@@ -1,5 +1,5 @@
 #pragma once
-// A mesh bent by bones; nothing is animated, the mesh is drawn as it is.
+// A mesh bent by bones: each vertex follows its bones' poses (skinned by the driver).
 #include "engine/content/Registry.h"
 #include "engine/render/AssetSlot.h"
 #include "engine/render/Mesh.h"
@@ -12,6 +12,7 @@ namespace engine {
 class SkinnedMeshRenderer : public Renderer {
 public:
     COMPONENT_TYPE(SkinnedMeshRenderer)
+    SkinnedMeshRenderer() { proxy = RenderWorld::AddMesh(this, true); }
 
     std::vector<Ref<Transform>> bones;
     Ref<Transform> rootBone;
@@ -19,6 +20,7 @@ public:
 
     Mesh* sharedMesh() const { return meshSlot.get(); }
     void SetSharedMesh(Mesh* m) { meshSlot.Set(m); }
+    const std::string& sharedMeshKey() const { return meshSlot.key(); }
 
     Bounds bounds() const override;
     void Visit(Archive& a) override;

@@ -1,0 +1,201 @@
+#include "engine/render/RenderWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/StaticReset.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace engine {
+
+namespace {
+
+struct World {
+    ProxyTable<MeshProxy> meshes;
+    ProxyTable<CameraProxy> cameras;
+    ProxyTable<LightProxy> lights;
+    std::uint32_t cameraOrder = 0;
+};
+
+World& TheWorld() {
+    static World world;
+    return world;
+}
+
+const StaticReset resetWorld([] { RenderWorld::Clear(); });
+
+void SyncPose(MeshProxy& p, const Transform* t, const Mesh* mesh) {
+    p.localToWorld = t->localToWorldMatrix();
+    p.mirrored = p.localToWorld.determinant() < 0;
+    p.bounds = mesh ? mesh->bounds().Transformed(p.localToWorld) : Bounds(t->position(), Vector3::zero);
+}
+
+void SyncSkin(MeshProxy& p, SkinnedMeshRenderer& r, const Mesh* mesh) {
+    // The mesh is drawn in the root bone's space (the renderer's own when it has none).
+    const Transform* root = r.rootBone ? r.rootBone.get() : r.transform();
+    p.localToWorld = root->localToWorldMatrix();
+    p.mirrored = p.localToWorld.determinant() < 0;
+    const Matrix4x4 toRoot = p.localToWorld.inverse();
+    p.bones.clear();
+    if (!mesh) return;
+    const std::size_t n = std::min(r.bones.size(), mesh->bindposes.size());
+    p.bones.reserve(n);
+    Bounds box;
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Transform* bone = r.bones[i].get();
+        const Matrix4x4 world = bone ? bone->localToWorldMatrix() * mesh->bindposes[i] : p.localToWorld;
+        p.bones.push_back(toRoot * world);
+        const Bounds b = mesh->bounds().Transformed(world);
+        if (any) box.Encapsulate(b); else box = b;
+        any = true;
+    }
+    p.bounds = any ? box : mesh->bounds().Transformed(p.localToWorld);
+}
+
+void SyncMesh(MeshProxy& p) {
+    Renderer& r = *p.owner;
+    GameObject* go = r.gameObject();
+    p.visible = go && r.isVisible();
+    if (!p.visible) return;
+    p.layer = go->layer();
+    p.sortingOrder = r.sortingOrder;
+
+    Mesh* mesh = nullptr;
+    std::string missing;
+    if (p.skinned) {
+        auto& s = static_cast<SkinnedMeshRenderer&>(r);
+        mesh = s.sharedMesh();
+        if (!mesh && !s.sharedMeshKey().empty()) missing = s.sharedMeshKey();
+    } else {
+        if (!p.filter) p.filter = go->GetComponent<MeshFilter>();
+        if (MeshFilter* f = p.filter.get()) {
+            mesh = f->sharedMesh();
+            if (!mesh && !f->meshKey().empty()) missing = f->meshKey();
+        }
+    }
+    const bool meshChanged = p.mesh.get() != mesh;
+    p.mesh = mesh;
+    p.missingMesh = std::move(missing);
+
+    if (p.dirty) {
+        p.dirty = false;
+        const std::vector<Material*> list = r.sharedMaterials();
+        p.materials.assign(list.begin(), list.end());
+        p.hasBlock = r.HasPropertyBlock();
+        if (p.hasBlock) r.GetPropertyBlock(p.block); else p.block.Clear();
+    }
+
+    if (p.skinned) {
+        SyncSkin(p, static_cast<SkinnedMeshRenderer&>(r), mesh);
+        return;
+    }
+    const Transform* t = go->transform();
+    if (!p.posed || meshChanged || t->ChangeStamp() != p.stamp) {
+        p.posed = true;
+        p.stamp = t->ChangeStamp();
+        SyncPose(p, t, mesh);
+    }
+}
+
+} // namespace
+
+ProxyTable<MeshProxy>& RenderWorld::Meshes() { return TheWorld().meshes; }
+ProxyTable<CameraProxy>& RenderWorld::Cameras() { return TheWorld().cameras; }
+ProxyTable<LightProxy>& RenderWorld::Lights() { return TheWorld().lights; }
+
+RenderHandle RenderWorld::AddMesh(Renderer* owner, bool skinned) {
+    RenderHandle h = Meshes().Add();
+    MeshProxy* p = Meshes().Get(h);
+    p->owner = owner;
+    p->skinned = skinned;
+    return h;
+}
+
+RenderHandle RenderWorld::AddCamera(Camera* owner) {
+    RenderHandle h = Cameras().Add();
+    CameraProxy* p = Cameras().Get(h);
+    p->owner = owner;
+    p->order = ++TheWorld().cameraOrder;
+    return h;
+}
+
+RenderHandle RenderWorld::AddLight(Light* owner) {
+    RenderHandle h = Lights().Add();
+    Lights().Get(h)->owner = owner;
+    return h;
+}
+
+void RenderWorld::RemoveMesh(RenderHandle& h) {
+    Meshes().Remove(h);
+    h = {};
+}
+void RenderWorld::RemoveCamera(RenderHandle& h) {
+    Cameras().Remove(h);
+    h = {};
+}
+void RenderWorld::RemoveLight(RenderHandle& h) {
+    Lights().Remove(h);
+    h = {};
+}
+
+void RenderWorld::MarkDirty(RenderHandle h) {
+    if (MeshProxy* p = Meshes().Get(h)) p->dirty = true;
+}
+
+void RenderWorld::Sync() {
+    for (auto& slot : Meshes().Slots())
+        if (slot.used) SyncMesh(slot.proxy);
+
+    for (auto& slot : Cameras().Slots()) {
+        if (!slot.used) continue;
+        CameraProxy& p = slot.proxy;
+        Camera& c = *p.owner;
+        p.visible = c.gameObject() && c.isActiveAndEnabled();
+        if (!p.visible) continue;
+        p.overlay = c.renderType == CameraRenderType::Overlay;
+        p.orthographic = c.orthographic;
+        p.fieldOfView = c.fieldOfView;
+        p.orthographicSize = c.orthographicSize;
+        p.nearClip = c.nearClipPlane;
+        p.farClip = c.farClipPlane;
+        p.depth = c.depth;
+        p.rect = c.rect;
+        p.cullingMask = c.cullingMask;
+        p.clearFlags = static_cast<int>(c.clearFlags);
+        p.background = c.backgroundColor;
+        p.layerCullDistances = c.layerCullDistances;
+        p.layerCullSpherical = c.layerCullSpherical;
+        p.stack.clear();
+        for (const Ref<Camera>& o : c.cameraStack)
+            if (o) p.stack.push_back(o->renderHandle());
+        p.worldToCamera = c.worldToCameraMatrix();
+        p.position = c.transform()->position();
+        p.forward = c.transform()->forward();
+    }
+
+    for (auto& slot : Lights().Slots()) {
+        if (!slot.used) continue;
+        LightProxy& p = slot.proxy;
+        Light& l = *p.owner;
+        p.visible = l.gameObject() && l.isActiveAndEnabled();
+        if (!p.visible) continue;
+        p.type = static_cast<int>(l.type);
+        p.color = l.color;
+        p.intensity = l.intensity;
+        p.cullingMask = l.cullingMask;
+        p.direction = l.transform()->forward();
+    }
+}
+
+void RenderWorld::Clear() {
+    World& w = TheWorld();
+    w.meshes.Clear();
+    w.cameras.Clear();
+    w.lights.Clear();
+    ambientLight = Color(0.25f, 0.25f, 0.25f, 1);
+}
+
+} // namespace engine
