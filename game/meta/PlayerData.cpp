@@ -117,7 +117,11 @@ void PlayerData::AddItem(EItem type, std::int64_t quantity, const std::string& p
         if (quantity >= 1)
             Analytic::LogEarnCurrency(static_cast<double>(quantity), placement, "GOLD");
         else
-            Analytic::LogSpendCurrency(0.0 - static_cast<double>(quantity), placement, "GOLD");
+            Analytic::LogSpendCurrency(
+                static_cast<double>(quantity == std::numeric_limits<std::int64_t>::min()
+                                        ? std::numeric_limits<std::int64_t>::max()
+                                        : -quantity),
+                placement, "GOLD");
     }
     SaveInventory();
 }
