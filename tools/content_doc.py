@@ -13,11 +13,11 @@ class Doc:
         return i
 
     def obj(self, name, parent=0, components=(), layer=0, position=(0, 0, 0), rotation=(0, 0, 0),
-            tag="Untagged", active=True):
+            tag="Untagged", active=True, scale=(1, 1, 1)):
         oid = self.new_id()
         self.objects.append({"id": oid, "name": name, "tag": tag, "layer": layer, "active": active,
                              "parent": parent, "position": list(position), "rotation": list(rotation),
-                             "scale": [1, 1, 1], "components": list(components)})
+                             "scale": list(scale), "components": list(components)})
         return oid
 
     def comp(self, type_name, fields=None, enabled=True):

@@ -179,14 +179,32 @@ def templates():
 
 # ---- arena
 
+def material(rel, key, color):
+    write(rel, {"type": "Material", "fields": {"shader": "Lit", "color": color}}, key, "asset")
+
+
+def cube(d, name, parent, size, material_key):
+    """A child that draws its parent's box: a unit cube scaled to the box's size."""
+    d.obj(name, parent, [d.comp("MeshFilter", {"mesh": "Cube"}),
+                         d.comp("MeshRenderer", {"materials": [material_key]})], scale=size)
+
+
 def arena():
+    material("materials/ArenaFloor.json", "Arena Floor", [0.42, 0.55, 0.36, 1])
+    material("materials/ArenaWall.json", "Arena Wall", [0.72, 0.62, 0.5, 1])
     d = Doc()
-    d.obj("Floor", 0, [d.comp("BoxCollider", {"size": [30, 1, 30]}),
-                       d.comp("NavMeshSurface", {"kind": 0, "source": 1, "size": [30, 1, 30]})],
-          position=(0, -0.5, 0))
-    d.obj("Wall", 0, [d.comp("BoxCollider", {"size": [10, 2, 1]}),
-                      d.comp("NavMeshSurface", {"kind": 1, "source": 1, "size": [10, 2, 1]})],
-          position=(0, 1, 0))
+    d.obj("Main Camera", 0, [d.comp("Camera", {"fieldOfView": 60, "clearFlags": 2,
+                                               "backgroundColor": [0.55, 0.7, 0.85, 1]})],
+          position=(0, 9, -16), rotation=(28, 0, 0), tag="MainCamera")
+    d.obj("Sun", 0, [d.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
+    floor = d.obj("Floor", 0, [d.comp("BoxCollider", {"size": [30, 1, 30]}),
+                               d.comp("NavMeshSurface", {"kind": 0, "source": 1, "size": [30, 1, 30]})],
+                  position=(0, -0.5, 0))
+    cube(d, "Floor Mesh", floor, (30, 1, 30), "Arena Floor")
+    wall = d.obj("Wall", 0, [d.comp("BoxCollider", {"size": [10, 2, 1]}),
+                             d.comp("NavMeshSurface", {"kind": 1, "source": 1, "size": [10, 2, 1]})],
+                 position=(0, 1, 0))
+    cube(d, "Wall Mesh", wall, (10, 2, 1), "Arena Wall")
     d.obj("PlayerSpawn", 0, position=(0, 0, -6))
     d.obj("EnemySpawn", 0, position=(0, 0, 6))
     write("scenes/UnitArena.json", {"objects": d.objects}, "Unit Arena", "scene")
