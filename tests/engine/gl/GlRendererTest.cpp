@@ -1,6 +1,7 @@
 // The GL driver draws the render world: read back pixels of small scenes in a hidden 64 x 64 window.
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/render/Render.h"
 #include "engine/window/Window.h"
@@ -25,6 +26,9 @@ struct Pixel {
 class GlRendererTest : public EngineTest {
 public:
     static void SetUpTestSuite() {
+        // Mesa keeps allocations from shader builds and draws until its module unloads; our own GPU
+        // objects are counted by the tests instead.
+        driverLeaks = std::make_unique<IgnoreLeaksInScope>();
         std::string error;
         windowOpen = Window::Open(kSize, kSize, true, &error);
         if (!windowOpen) skipReason = error;
@@ -32,6 +36,7 @@ public:
     static void TearDownTestSuite() {
         if (windowOpen) Window::Close();
         windowOpen = false;
+        driverLeaks.reset();
     }
     void SetUp() override {
         EngineTest::SetUp();
@@ -96,6 +101,7 @@ public:
 
     static inline bool windowOpen = false;
     static inline std::string skipReason;
+    static inline std::unique_ptr<IgnoreLeaksInScope> driverLeaks;
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<std::unique_ptr<Mesh>> meshes;
     std::vector<std::unique_ptr<Texture>> textures;
