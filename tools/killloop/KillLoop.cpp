@@ -124,6 +124,7 @@ public:
     // What only a purchase has to agree on after start-up: every purchase completed and granted once.
     void CheckPurchases() {
         if (kind != "purchase") return;
+        if (!store->PendingPurchases().empty()) Say("note pending");
         // A purchase paid for and left pending goes to the next request for its product.
         for (int i = 0; i < 4 && !store->PendingPurchases().empty(); ++i) {
             const std::string product = store->PendingPurchases().front();
@@ -213,20 +214,30 @@ private:
     int latency = 1;
 };
 
-// Every JSON file parses and the key file is whole, before anything opens them.
+// Every JSON file parses and the key file is whole, before anything opens them. Notes what the kill
+// left for the open to finish: temporaries and an open purchase grant.
 void CheckFilesWhole(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
+        if (name.find(".tmp-") != std::string::npos) Say("note temporary");
         if (!entry.is_regular_file() || name.find(".tmp-") != std::string::npos) continue;
         std::string text;
         if (!engine::ReadWholeFile(entry.path(), text)) {
             Fault("unreadable " + name);
             continue;
         }
+        if (name == GrantJournal::kFileName) {
+            const auto journal = nlohmann::json::parse(text, nullptr, false);
+            if (!journal.is_discarded() && journal.contains("open") && !journal["open"].is_null())
+                Say("note open-grant");
+        }
         if (entry.path().extension() == ".json" && nlohmann::json::parse(text, nullptr, false).is_discarded())
             Fault("torn " + name);
         if (name == engine::SecurePrefsStore::kKeyFileName && text.size() != engine::SecurePrefsStore::kKeyBytes)
             Fault("torn " + name + " (" + std::to_string(text.size()) + " bytes)");
+        if (name == platform::LocalStore::kSerialFile &&
+            (text.empty() || text.find_first_not_of("0123456789") != std::string::npos))
+            Fault("torn " + name + " (\"" + text + "\")");
     }
 }
 
