@@ -1,5 +1,5 @@
 // What a save costs the main thread now that the writer thread fsyncs: one gold grant with a 1,000-entry
-// inventory (goal: median <= 100 us on the local disk), beside the disk's durable-write floor for the
+// inventory (goal: median <= 100 us), beside the disk's durable-write floor for the
 // same bytes (the old cost of every save), and the files the first and the second start-up write.
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
@@ -47,11 +47,19 @@ void GoldGrantSave(benchmark::State& state, Where where) {
     player->SaveInventory();
     engine::DurableWriter::Flush();
 
-    std::vector<double> save;
+    // One grant per frame: the writer has synced the previous save before the next (outside the time).
+    std::vector<double> save, busy;
     for (auto _ : state) {
         const auto start = Clock::now();
         player->AddItem(EItem::GOLD, 10, "bench");
         save.push_back(MicrosSince(start));
+        engine::DurableWriter::Flush();
+    }
+    // Grants back to back: each save meets the previous one's fsync on the same disk.
+    for (int i = 0; i < 200; ++i) {
+        const auto start = Clock::now();
+        player->AddItem(EItem::GOLD, 10, "bench");
+        busy.push_back(MicrosSince(start));
     }
     engine::DurableWriter::Flush();
 
@@ -67,6 +75,7 @@ void GoldGrantSave(benchmark::State& state, Where where) {
     }
     const double saveMedian = Median(save), floorMedian = Median(floor);
     state.counters["save_median_us"] = saveMedian;
+    state.counters["back_to_back_median_us"] = Median(busy);
     state.counters["durable_floor_us"] = floorMedian;
     state.counters["floor_over_save"] = saveMedian > 0 ? floorMedian / saveMedian : 0.0;
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
