@@ -4,10 +4,10 @@
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/content/Catalog.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DurableWriter.h"
 #include "engine/prefs/SecurePrefs.h"
-#include "engine/core/Scene.h"
 #include "game/meta/PlayerData.h"
 
 #include "BenchFolder.h"

@@ -21,9 +21,10 @@ namespace {
 bool SyncPath(const fs::path& path, int flags, std::string* error) {
     int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0) {
-        // Gone since: removed or renamed over by a later write that syncs itself.
+        // Removed since: nothing is left to keep.
         if (errno == ENOENT) return true;
-        if (error) *error = fmt::format("cannot open {}: {}", path.string(), std::system_category().message(errno));
+        if (error)
+            *error = fmt::format("cannot open {}: {}", path.string(), std::system_category().message(errno));
         return false;
     }
     int rc = ::fsync(fd);
@@ -31,7 +32,8 @@ bool SyncPath(const fs::path& path, int flags, std::string* error) {
     ::close(fd);
     // Some file systems cannot sync a folder.
     if (rc != 0 && code != EINVAL && code != ENOTSUP) {
-        if (error) *error = fmt::format("cannot sync {}: {}", path.string(), std::system_category().message(code));
+        if (error)
+            *error = fmt::format("cannot sync {}: {}", path.string(), std::system_category().message(code));
         return false;
     }
     return true;
@@ -117,7 +119,8 @@ private:
             DurableWriter::Sync hook = sync;
             lock.unlock();
             std::string error;
-            const bool ok = hook ? hook(item.path, &error) : DurableWriter::SyncFileAndFolder(item.path, &error);
+            const bool ok =
+                hook ? hook(item.path, &error) : DurableWriter::SyncFileAndFolder(item.path, &error);
             if (!ok) Log::Error("[DurableWriter] " + error);
             lock.lock();
             busy = false;

@@ -2,15 +2,15 @@
 #include "TestSupport.h"
 
 #include <array>
-#include <cstdlib>
-#include <utility>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -137,7 +137,8 @@ TEST(AppTest, TheSecondStartRewritesNoFileWithUnchangedContent) {
             struct stat info {};
             ::stat(entry.path().c_str(), &info);
             std::ifstream in(entry.path(), std::ios::binary);
-            files[entry.path().filename()] = {info.st_ino, std::string(std::istreambuf_iterator<char>(in), {})};
+            files[entry.path().filename()] = {info.st_ino,
+                                              std::string(std::istreambuf_iterator<char>(in), {})};
         }
         return files;
     };
@@ -148,7 +149,8 @@ TEST(AppTest, TheSecondStartRewritesNoFileWithUnchangedContent) {
     for (const auto& [name, was] : first) {
         auto now = second.find(name);
         ASSERT_NE(now, second.end()) << name;
-        if (now->second.inode != was.inode) EXPECT_NE(now->second.bytes, was.bytes) << name << " rewritten unchanged";
+        if (now->second.inode != was.inode)
+            EXPECT_NE(now->second.bytes, was.bytes) << name << " rewritten unchanged";
     }
 }
 

@@ -1,10 +1,10 @@
 // The writer thread: syncs in the order saved, once for a file saved again while waiting, failures
 // reported by Flush, and pause and quit waiting for it.
+#include "engine/prefs/DurableWriter.h"
 #include "EngineFixture.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DurableStore.h"
-#include "engine/prefs/DurableWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsTestFixture.h"
 #include "engine/prefs/SlowDisk.h"
@@ -68,14 +68,16 @@ TEST(DurableWriterTest, AFailedSyncIsReportedByTheNextFlushOnly) {
 TEST(DurableWriterTest, WritingTheSameBytesAgainLeavesTheFileAlone) {
     testsupport::TempDir dir;
     engine::DurableStore store(dir / "s.json");
-    ASSERT_EQ(store.Load([](const std::string&, std::string&) { return true; }), engine::DurableStore::Loaded::Missing);
+    ASSERT_EQ(store.Load([](const std::string&, std::string&) { return true; }),
+              engine::DurableStore::Loaded::Missing);
     const auto before = engine::FileWriteCount();
     ASSERT_TRUE(store.Save("one"));
     ASSERT_TRUE(store.Save("one"));
     EXPECT_EQ(engine::FileWriteCount(), before + 1);
     // Read back by a fresh store: the loaded bytes count as on disk.
     engine::DurableStore again(dir / "s.json");
-    ASSERT_EQ(again.Load([](const std::string&, std::string&) { return true; }), engine::DurableStore::Loaded::Used);
+    ASSERT_EQ(again.Load([](const std::string&, std::string&) { return true; }),
+              engine::DurableStore::Loaded::Used);
     ASSERT_TRUE(again.Save("one"));
     EXPECT_EQ(engine::FileWriteCount(), before + 1);
     ASSERT_TRUE(again.Save("two"));

@@ -17,9 +17,9 @@
 
 #include <chrono>
 #include <map>
-#include <thread>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 using Kestro::Monetization::Iap::GrantJournal;
 using Kestro::Monetization::Iap::IAPController;
@@ -149,7 +149,9 @@ TEST_F(PurchaseOnceTest, TheStoreHearsOfTheGrantOnlyAfterItsSyncs) {
     ASSERT_TRUE(StarterPackController::IsBoughtPack());
 
     const std::vector<std::string> log = disk.Log();
-    auto first = [&](const std::string& what) { return std::find(log.begin(), log.end(), what) - log.begin(); };
+    auto first = [&](const std::string& what) {
+        return std::find(log.begin(), log.end(), what) - log.begin();
+    };
     auto last = [&](const std::string& what) {
         return log.rend() - std::find(log.rbegin(), log.rend(), what) - 1;
     };
@@ -160,10 +162,10 @@ TEST_F(PurchaseOnceTest, TheStoreHearsOfTheGrantOnlyAfterItsSyncs) {
         SCOPED_TRACE(sync);
         const auto at = last(sync);
         ASSERT_GE(at, 0) << testing::PrintToString(log);
-        EXPECT_GT(at, first(journal));      // the grant's journal entry first
-        EXPECT_LT(at, last(journal));       // the journal closes after the syncs
+        EXPECT_GT(at, first(journal)); // the grant's journal entry first
+        EXPECT_LT(at, last(journal));  // the journal closes after the syncs
         EXPECT_LT(at, first("step closed"));
-        EXPECT_LT(at, last(completed));     // and the store completes the purchase after them
+        EXPECT_LT(at, last(completed)); // and the store completes the purchase after them
     }
 }
 
