@@ -149,8 +149,9 @@ TEST(AppTest, TheSecondStartRewritesNoFileWithUnchangedContent) {
     for (const auto& [name, was] : first) {
         auto now = second.find(name);
         ASSERT_NE(now, second.end()) << name;
-        if (now->second.inode != was.inode)
+        if (now->second.inode != was.inode) {
             EXPECT_NE(now->second.bytes, was.bytes) << name << " rewritten unchanged";
+        }
     }
 }
 
