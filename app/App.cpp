@@ -7,6 +7,7 @@
 #include "engine/window/Window.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/DurableWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -237,6 +238,8 @@ int Run(int argc, char** argv) {
     engine.ApplicationQuit();
     // Every object goes before the program's static state does.
     Engine::Reset();
+    // What the teardown saved reaches the disk before the process ends.
+    engine::DurableWriter::Flush();
     GlRenderer::Stop();
     Window::Close();
     std::fflush(stdout);

@@ -1,6 +1,6 @@
 // One gold grant with its durable inventory save, the way every coin the player earns is kept. In a
 // memory-backed folder this is the game's own cost (goal: median <= 0.5 ms); on the local disk it adds
-// the fsyncs.
+// the file's creation and rename (the writer thread fsyncs outside the call).
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "game/meta/PlayerData.h"

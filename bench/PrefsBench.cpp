@@ -1,6 +1,6 @@
 // Cost of one write-through save: set one key, then save a 200-key store durably. In a memory-backed
 // folder this is the store's own cost (goal: median <= 0.5 ms for the enciphered store); on the local
-// disk it adds the fsyncs.
+// disk it adds the file's creation and rename (the writer thread fsyncs outside the call).
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
 

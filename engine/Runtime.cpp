@@ -14,6 +14,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/DurableWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
 #include "engine/render/ParticleSystem.h"
@@ -55,11 +56,13 @@ void Runtime::Install() {
         if (paused) {
             PlayerPrefs::OnPause();
             SecurePrefs::Flush();
+            DurableWriter::Flush();
         }
     });
     e.AddQuitHook([] {
         PlayerPrefs::OnQuit();
         SecurePrefs::Flush();
+        DurableWriter::Flush();
     });
     e.AddQuitHook([] { AudioDevice::Stop(); });
 }

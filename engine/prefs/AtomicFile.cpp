@@ -1,5 +1,7 @@
 #include "engine/prefs/AtomicFile.h"
 
+#include "engine/prefs/DurableWriter.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -65,6 +67,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+std::atomic<std::uint64_t> writes{0};
+
 std::mutex faultMutex;
 FileFault fault;
 
@@ -85,12 +89,20 @@ void SetFileFaultForTests(FileFault hook) {
     fault = std::move(hook);
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error, unsigned mode) {
+std::uint64_t FileWriteCount() {
+    return writes.load();
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error, unsigned mode,
+                     Durability durability) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = FolderOf(path);
     const std::string prefix = TempPrefix(path);
     if (!Allowed(FileOp::Write, path))
         return Fail(error, fmt::format("cannot write {}: the write was refused", path.string()));
+    const bool now = durability == Durability::Now;
+    // Saves queued before this one reach the disk first.
+    if (now) DurableWriter::Flush();
 
     fs::path temp;
     int fd = -1;
@@ -109,11 +121,16 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
         return Fail(error, fmt::format("cannot {} {}: {}", step, path.string(), ErrnoText(code)));
     };
     if (!WriteAll(fd, bytes)) return abandon("write");
-    if (::fsync(fd) != 0) return abandon("sync");
+    if (now && ::fsync(fd) != 0) return abandon("sync");
     int rc = ::close(fd);
     fd = -1;
     if (rc != 0) return abandon("close");
     if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("replace");
+    writes.fetch_add(1);
+    if (!now) {
+        DurableWriter::Enqueue(path);
+        return true;
+    }
     return SyncFolder(folder, error);
 }
 

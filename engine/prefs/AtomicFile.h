@@ -1,5 +1,6 @@
 #pragma once
 // Crash-safe whole-file writes and the helpers the stores use around them.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,12 +8,22 @@
 
 namespace engine {
 
-// Writes `bytes` to a fresh temporary file beside `path`, fsyncs it, renames it over `path` and fsyncs
-// the folder. A crash at any point leaves either the old whole file or the new whole file (plus, at
-// worst, a stale temporary that RemoveStaleTempFiles clears). `mode` is the new file's permission bits
-// before the umask. On failure the old file is untouched, the temporary is removed and `error` says why.
+// When a write is safe against a power cut. Both are safe against a kill once the call returns.
+enum class Durability {
+    Now,  // waits for the writer thread's queue, then fsyncs the file and the folder in the call
+    Later // renamed into place in the call; DurableWriter fsyncs it within a few milliseconds, in order
+};
+
+// Writes `bytes` to a fresh temporary file beside `path`, renames it over `path` and makes it durable
+// as `durability` says. A crash at any point leaves either the old whole file or the new whole file
+// (plus, at worst, a stale temporary that RemoveStaleTempFiles clears). `mode` is the new file's
+// permission bits before the umask. On failure the old file is untouched, the temporary is removed and
+// `error` says why.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
-                     unsigned mode = 0666);
+                     unsigned mode = 0666, Durability durability = Durability::Now);
+
+// Files WriteFileAtomic has replaced in this process.
+std::uint64_t FileWriteCount();
 
 // Reads the whole file into `out`. False (and `error`) when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);

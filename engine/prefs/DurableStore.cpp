@@ -20,6 +20,7 @@ bool DurableStore::SetAside(std::string* error) {
 }
 
 DurableStore::Loaded DurableStore::Load(const Reader& read, std::string* why, std::string* moveError) {
+    onDisk.reset();
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return Loaded::Missing;
 
@@ -27,7 +28,10 @@ DurableStore::Loaded DurableStore::Load(const Reader& read, std::string* why, st
     std::string reason;
     if (ReadWholeFile(path, bytes, &reason)) {
         try {
-            if (read(bytes, reason)) return Loaded::Used;
+            if (read(bytes, reason)) {
+                onDisk = std::move(bytes);
+                return Loaded::Used;
+            }
         } catch (const std::exception& e) {
             reason = e.what();
         } catch (...) {
@@ -50,10 +54,12 @@ bool DurableStore::Save(std::string_view bytes, std::string* error) {
         }
         damagedInPlace = false;
     }
-    if (!WriteFileAtomic(path, bytes, &why, mode)) {
+    if (onDisk && *onDisk == bytes) return true;
+    if (!WriteFileAtomic(path, bytes, &why, mode, Durability::Later)) {
         if (error) *error = "save failed: " + why;
         return false;
     }
+    onDisk = std::string(bytes);
     return true;
 }
 

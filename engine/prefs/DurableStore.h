@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,8 +35,9 @@ public:
     // Reads the file into `read`. On a damaged file `why` says what is wrong with it, and `moveError`
     // why it could not be moved aside.
     Loaded Load(const Reader& read, std::string* why = nullptr, std::string* moveError = nullptr);
-    // Writes `bytes` durably, first moving aside a damaged file left in place. False with `error`:
-    // "not saved: the damaged PATH is still in place (why)" or "save failed: why".
+    // Writes `bytes` (renamed into place now, synced by DurableWriter), first moving aside a damaged
+    // file left in place. Bytes equal to those loaded or last saved are not written again. False with
+    // `error`: "not saved: the damaged PATH is still in place (why)" or "save failed: why".
     bool Save(std::string_view bytes, std::string* error = nullptr);
 
     // The warning a store logs for a damaged file: "PATH <damaged> (why); moved aside to SET-ASIDE PATH,
@@ -54,6 +56,7 @@ private:
     std::filesystem::path path;
     unsigned mode = 0666;
     std::filesystem::path setAsidePath;
+    std::optional<std::string> onDisk; // the file's bytes as loaded or last saved
     bool damagedInPlace = false;
 };
 

@@ -8,6 +8,7 @@
 #include "game/sdk/Analytic.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 // ---- Inventory
@@ -188,7 +189,27 @@ void PlayerData::Init() {
 
 void PlayerData::SaveInventory() {
     inventory.Save();
-    KestroPlayerPrefs::SetString(INVENTORY, engine::RecordToJson(inventory).dump());
+    // The text RecordToJson(inventory).dump() gives, written directly: every coin saves it.
+    std::string text = "{\"li\":[";
+    text.reserve(16 + inventory.li.size() * 40);
+    auto number = [&text](std::int64_t value) {
+        char digits[24];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    for (const Item& item : inventory.li) {
+        if (&item != inventory.li.data()) text += ',';
+        text += "{\"t\":";
+        number(static_cast<int>(item.t));
+        text += ",\"s\":";
+        number(item.s);
+        text += ",\"te\":";
+        number(item.te);
+        text += ",\"ts\":";
+        number(item.ts);
+        text += '}';
+    }
+    text += "]}";
+    KestroPlayerPrefs::SetString(INVENTORY, text);
 }
 
 void PlayerData::SetRating(int current) {

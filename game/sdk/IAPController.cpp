@@ -2,6 +2,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/StaticReset.h"
+#include "engine/prefs/DurableWriter.h"
 
 #include <algorithm>
 #include <utility>
@@ -154,6 +155,13 @@ bool IAPController::WriteStores(const GrantEntry& entry) {
         }
         Step(store == GrantStore::Inventory ? "inventory" : "flags");
     }
+    // The grant is on disk for good before the journal closes and the store hears of it.
+    if (!engine::DurableWriter::Flush()) {
+        engine::Log::Error("IAPController: the grant of " + entry.transactionId +
+                           " could not be synced; it stays pending");
+        return false;
+    }
+    Step("synced");
     return true;
 }
 

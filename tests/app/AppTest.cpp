@@ -2,13 +2,15 @@
 #include "TestSupport.h"
 
 #include <array>
-#include <cstdlib>
-#include <utility>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -119,6 +121,38 @@ TEST(AppTest, FirstRunCreatesTheStoresInTheDataFolder) {
     testsupport::TempDir data;
     ASSERT_EQ(RunGame("--frames 2", data).code, 0) << ReadStderr(data);
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "secure_prefs.key"));
+}
+
+// A second start rewrites only the files whose content changed: each save renames a new file into
+// place, so a file it left alone keeps its inode.
+TEST(AppTest, TheSecondStartRewritesNoFileWithUnchangedContent) {
+    testsupport::TempDir data;
+    struct Seen {
+        ino_t inode;
+        std::string bytes;
+    };
+    auto look = [&] {
+        std::map<std::string, Seen> files;
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+            struct stat info {};
+            ::stat(entry.path().c_str(), &info);
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename()] = {info.st_ino,
+                                              std::string(std::istreambuf_iterator<char>(in), {})};
+        }
+        return files;
+    };
+    ASSERT_EQ(RunGame("--frames 120", data).code, 0) << ReadStderr(data);
+    const auto first = look();
+    ASSERT_EQ(RunGame("--frames 120", data).code, 0) << ReadStderr(data);
+    const auto second = look();
+    for (const auto& [name, was] : first) {
+        auto now = second.find(name);
+        ASSERT_NE(now, second.end()) << name;
+        if (now->second.inode != was.inode) {
+            EXPECT_NE(now->second.bytes, was.bytes) << name << " rewritten unchanged";
+        }
+    }
 }
 
 TEST(AppTest, StartUpBringsUpTheSdkBlock) {

@@ -11,6 +11,7 @@
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +88,16 @@ TEST_F(PlayerDataTest, SequencesRaiseTheirEventsAndSaveTheExactRecordAtOnce) {
     // Durable: a new run that never flushed anything still reads every change.
     EXPECT_EQ(Reload().gold(), 50);
     EXPECT_EQ(Saved(), expected);
+}
+
+TEST_F(PlayerDataTest, TheSavedTextIsTheRecordsJson) {
+    PlayerData& data = Reload();
+    data.inventory.AddItem(EItem::BOOSTER_2, 7, std::numeric_limits<std::int64_t>::max());
+    data.inventory.AddItem(EItem::TICKET, -3, -5);
+    data.inventory.GetItem(EItem::BOOSTER_1, 12).Spend(std::numeric_limits<std::int64_t>::min());
+    data.AddItem(EItem::GOLD, 9);
+    data.inventory.Save();
+    EXPECT_EQ(Saved(), engine::RecordToJson(data.inventory).dump());
 }
 
 TEST_F(PlayerDataTest, GoldGrantsAndChargesAreReportedAsEarnedOrSpent) {

@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/SlowDisk.h"
 #include "game/foundation/KestroPlayerPrefs.h"
 #include "game/meta/BoosterManager.h"
 #include "game/meta/DataSystem.h"
@@ -14,9 +15,11 @@
 #include "platform/profile/DeviceProfile.h"
 #include "platform/store/Store.h"
 
+#include <chrono>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 using Kestro::Monetization::Iap::GrantJournal;
 using Kestro::Monetization::Iap::IAPController;
@@ -121,6 +124,48 @@ TEST_F(PurchaseOnceTest, AGrantStoppedAtAnyStepIsGrantedOnceAfterTheNextStart) {
         // A further start changes nothing.
         Restart(folder.Path());
         EXPECT_EQ(Counts(), expected);
+    }
+}
+
+TEST_F(PurchaseOnceTest, TheStoreHearsOfTheGrantOnlyAfterItsSyncs) {
+    Restart(dataDir.Path());
+    StarterPack* pack = MakePack();
+    prefstest::SlowDisk disk(true); // a busy disk: the first sync takes a while
+    std::thread releaser([&disk] {
+        disk.WaitEntered(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        disk.Release();
+    });
+    engine::SetFileFaultForTests([&disk](engine::FileOp op, const std::filesystem::path& path) {
+        if (op == engine::FileOp::Write) disk.Note("write " + path.filename().string());
+        return true;
+    });
+    IAPController::OnGrantStep = [&disk](std::string_view step) { disk.Note("step " + std::string(step)); };
+    pack->BuyPack();
+    Frames(kLatency + 2);
+    engine::SetFileFaultForTests({});
+    IAPController::OnGrantStep = nullptr;
+    releaser.join();
+    ASSERT_TRUE(StarterPackController::IsBoughtPack());
+
+    const std::vector<std::string> log = disk.Log();
+    auto first = [&](const std::string& what) {
+        return std::find(log.begin(), log.end(), what) - log.begin();
+    };
+    auto last = [&](const std::string& what) {
+        return log.rend() - std::find(log.rbegin(), log.rend(), what) - 1;
+    };
+    const std::string completed = std::string("write ") + platform::LocalStore::kTransactionsFile;
+    const std::string journal = std::string("write ") + GrantJournal::kFileName;
+    ASSERT_GE(last(completed), 0) << testing::PrintToString(log);
+    for (const char* sync : {"sync secure_prefs.dat", "sync prefs.json"}) {
+        SCOPED_TRACE(sync);
+        const auto at = last(sync);
+        ASSERT_GE(at, 0) << testing::PrintToString(log);
+        EXPECT_GT(at, first(journal)); // the grant's journal entry first
+        EXPECT_LT(at, last(journal));  // the journal closes after the syncs
+        EXPECT_LT(at, first("step closed"));
+        EXPECT_LT(at, last(completed)); // and the store completes the purchase after them
     }
 }
 
