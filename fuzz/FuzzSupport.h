@@ -20,11 +20,15 @@ namespace fuzz {
 
 namespace fs = std::filesystem;
 
-// Made once per process, in memory when /dev/shm is there (saves fsync), removed at exit.
+// Made once per process under $GAME_FUZZ_DIR, else in memory when /dev/shm is there (saves fsync), and
+// removed at a normal exit (a crash leaves it: scripts/fuzz removes its GAME_FUZZ_DIR).
 inline const fs::path& ProcessFolder() {
     static const fs::path folder = [] {
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const char* chosen = std::getenv("GAME_FUZZ_DIR");
+        const fs::path base = chosen && *chosen                    ? fs::path(chosen)
+                              : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                                 : fs::temp_directory_path();
         std::string pattern = (base / "gamefuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             std::perror("fuzz: mkdtemp");
