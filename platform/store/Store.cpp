@@ -12,6 +12,7 @@
 #include "platform/profile/DeviceProfile.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace platform {
@@ -33,13 +34,17 @@ std::filesystem::path SerialPath() {
     return engine::DataFolder::Path() / LocalStore::kSerialFile;
 }
 
-// The number of a transaction id "T<n>", or 0.
+// The number of a transaction id "T<n>", or 0. A number from LONG_MAX up was never handed out (the next
+// id would not fit) and reads as 0 too.
 long Serial(const std::string& transactionId) {
     if (transactionId.size() < 2 || transactionId[0] != 'T') return 0;
+    constexpr long kLimit = std::numeric_limits<long>::max();
     long n = 0;
     for (std::size_t i = 1; i < transactionId.size(); ++i) {
         if (transactionId[i] < '0' || transactionId[i] > '9') return 0;
-        n = n * 10 + (transactionId[i] - '0');
+        const int digit = transactionId[i] - '0';
+        if (n > (kLimit - 1 - digit) / 10) return 0;
+        n = n * 10 + digit;
     }
     return n;
 }

@@ -7,6 +7,7 @@
 #include "platform/store/Store.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,41 @@ TEST_F(LocalStoreTest, TransactionIdsNeverRepeatEvenAfterTheFileIsDamaged) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(std::find(ids.begin(), ids.end(), after[0].transactionId), ids.end()) << after[0].transactionId;
     Store::Instance().RemoveListener(&l);
+}
+
+// Ids read back from the files that are too large to continue from are passed over, so the next id is
+// still one past the highest usable one.
+TEST_F(LocalStoreTest, TransactionIdsTooLargeToContinueFromArePassedOver) {
+    struct Case {
+        std::vector<std::string> ids;
+        std::string serialFile; // store_transactions.last; empty: none
+        std::string next;
+    };
+    const Case cases[] = {
+        {{"T3", "T99999999999999999999"}, "", "T4"},
+        {{"T3", "T9223372036854775807"}, "", "T4"},
+        {{"T9223372036854775806"}, "", "T9223372036854775807"},
+        {{"T2"}, "99999999999999999999", "T3"},
+    };
+    for (const Case& c : cases) {
+        std::string records;
+        for (const auto& id : c.ids)
+            records += std::string(records.empty() ? "" : ",") + R"({"transaction_id": ")" + id +
+                       R"(", "product_id": "gems", "state": "complete"})";
+        ASSERT_TRUE(engine::WriteFileAtomic(dataDir / LocalStore::kTransactionsFile,
+                                            "{\"transactions\": [" + records + "]}"));
+        std::filesystem::remove(dataDir / LocalStore::kSerialFile);
+        if (!c.serialFile.empty())
+            ASSERT_TRUE(engine::WriteFileAtomic(dataDir / LocalStore::kSerialFile, c.serialFile));
+        Store::Reset();
+        RecordingListener l;
+        InitStore(l);
+        Buy(l, "gems");
+        const auto after = LocalStore::ReadTransactions();
+        ASSERT_EQ(after.size(), c.ids.size() + 1);
+        EXPECT_EQ(after.back().transactionId, c.next) << c.ids.back();
+        Store::Instance().RemoveListener(&l);
+    }
 }
 
 } // namespace
