@@ -19,10 +19,11 @@ struct RunResult {
     std::string out;
 };
 
-// Headless unless `windowed`; a window opens on the current display.
-RunResult RunGame(const std::string& args, const testsupport::TempDir& data, bool windowed = false) {
-    std::string cmd = std::string(GAME_BINARY) + (windowed ? "" : " --headless") + " --data-dir '" +
-                      data.Path().string() + "' " + args + " 2>'" + (data.Path() / "stderr.txt").string() + "'";
+// Runs `env GAME_BINARY args` (headless unless `windowed`), stderr to `errFile`.
+RunResult RunShell(const std::string& env, const std::string& args, const std::filesystem::path& errFile,
+                   bool windowed = false) {
+    std::string cmd = env + " " + std::string(GAME_BINARY) + (windowed ? " " : " --headless ") + args + " 2>'" +
+                      errFile.string() + "'";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -32,6 +33,11 @@ RunResult RunGame(const std::string& args, const testsupport::TempDir& data, boo
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Headless unless `windowed`; a window opens on the current display.
+RunResult RunGame(const std::string& args, const testsupport::TempDir& data, bool windowed = false) {
+    return RunShell("", "--data-dir '" + data.Path().string() + "' " + args, data.Path() / "stderr.txt", windowed);
 }
 
 std::string ReadStderr(const testsupport::TempDir& data) {
@@ -177,20 +183,6 @@ TEST(AppTest, NumberTooLargeInAnInputFileExitsTwoNamingIt) {
     }
 }
 
-// Runs `env GAME_BINARY --headless args`, stderr to `errFile`.
-RunResult RunCommand(const std::string& env, const std::string& args, const std::filesystem::path& errFile) {
-    std::string cmd = env + " " + std::string(GAME_BINARY) + " --headless " + args + " 2>'" + errFile.string() + "'";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 // A data folder where nothing can be saved is refused at start. A path below a plain file stops even
 // root (the tests' user), which permission bits do not.
 TEST(AppTest, UnwritableDataFolderIsRefusedAtStart) {
@@ -203,11 +195,11 @@ TEST(AppTest, UnwritableDataFolderIsRefusedAtStart) {
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
 
-    RunResult named = RunCommand("", "--frames 1 --data-dir '" + (blocker / "data").string() + "'", err);
+    RunResult named = RunShell("", "--frames 1 --data-dir '" + (blocker / "data").string() + "'", err);
     EXPECT_EQ(named.code, 2) << stderrText();
     EXPECT_NE(stderrText().find((blocker / "data").string()), std::string::npos) << stderrText();
 
-    RunResult byDefault = RunCommand("XDG_DATA_HOME='" + blocker.string() + "'", "--frames 1", err);
+    RunResult byDefault = RunShell("XDG_DATA_HOME='" + blocker.string() + "'", "--frames 1", err);
     EXPECT_EQ(byDefault.code, 1) << stderrText();
     EXPECT_NE(stderrText().find((blocker / "game").string()), std::string::npos) << stderrText();
 }
