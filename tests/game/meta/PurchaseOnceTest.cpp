@@ -1,7 +1,7 @@
 // A purchase stopped at any step of its grant, as a kill would stop it, is granted exactly once after
 // the next start: the starter pack writes both stores (items in the enciphered one, its flag in the
 // plain one), delivered to a waiting request or confirmed from pending.
-#include "EngineFixture.h"
+#include "StoreRunTest.h"
 #include "engine/content/Catalog.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/SlowDisk.h"
@@ -28,33 +28,18 @@ using Kestro::SDK::KestroSDKManager;
 
 namespace {
 
-constexpr int kLatency = 2;
 struct Killed {};
 
-class PurchaseOnceTest : public EngineTest {
+class PurchaseOnceTest : public StoreRunTest {
 protected:
     // One run of the game up to a ready store and loaded player data.
-    void Start() {
-        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content"));
-        platform::DeviceProfile::Overlay({{"store", {{"latency_frames", kLatency}}}});
-        KestroPlayerPrefs::SetBool(BoosterManager::PREF_FIRST_BOOSTER_REWARDS, true);
-        SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
-        Frames(kLatency + 2);
-        ASSERT_NE(KestroSDKManager::Instance(), nullptr);
-        ASSERT_TRUE(Store()->IsInitialized());
-        auto* system = GameObject::Create("DataSystem")->AddComponent<DataSystem>();
-        system->dataShop.SetKey(DataConfigShop::kKey);
-        system->dataCurrency.SetKey(DataCurrencyInfoRewards::kKey);
-        system->LoadData();
-        PlayerData::Instance()->Init();
-    }
+    void Start() { BootToReadyStore(); }
     // A kill: memory is dropped, unsaved store changes with it, and the game starts again.
     void Restart(const std::filesystem::path& folder) {
         engine::Engine::Reset();
         engine::Runtime::UseDataFolder(folder);
         Start();
     }
-    static IAPController* Store() { return KestroSDKManager::Instance()->IAPManager(); }
     static StarterPack* MakePack() {
         auto* pack = GameObject::Create("Starter")->AddComponent<StarterPack>();
         pack->LoadData();

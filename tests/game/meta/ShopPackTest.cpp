@@ -1,7 +1,7 @@
 // Shop packs over the purchase controller and the local store: what each kind shows and grants on a
 // successful purchase, refusals, one-time grants and their flags, and a pack that changed product.
 #include "game/meta/ShopPack.h"
-#include "EngineFixture.h"
+#include "StoreRunTest.h"
 #include "engine/content/Catalog.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
@@ -21,31 +21,13 @@ using Kestro::SDK::KestroSDKManager;
 
 namespace {
 
-constexpr int kLatency = 2;
 
-class ShopPackTest : public EngineTest {
+class ShopPackTest : public StoreRunTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        std::string error;
-        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
-        platform::DeviceProfile::Overlay(
-            {{"store", {{"latency_frames", kLatency}, {"outcomes", {{"coin_pack_2", "cancel"}}}}}});
-        // The first run's booster gift would blur the counts these tests check.
-        KestroPlayerPrefs::SetBool(BoosterManager::PREF_FIRST_BOOSTER_REWARDS, true);
-        SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
-        Frames(kLatency + 2);
-        ASSERT_NE(KestroSDKManager::Instance(), nullptr);
-        ASSERT_TRUE(Store()->IsInitialized());
-        auto* system = GameObject::Create("DataSystem")->AddComponent<DataSystem>();
-        system->dataShop.SetKey(DataConfigShop::kKey);
-        system->dataCurrency.SetKey(DataCurrencyInfoRewards::kKey);
-        system->LoadData();
-        PlayerData::Instance()->Init();
+        StoreRunTest::SetUp();
+        BootToReadyStore({{"coin_pack_2", "cancel"}});
         GameManager::EV_BUY_STARTER_PACK.Add([this] { ++starterEvents; });
-    }
-    static Kestro::Monetization::Iap::IAPController* Store() {
-        return KestroSDKManager::Instance()->IAPManager();
     }
     template <class P> static P* Make(const std::string& name) {
         GameObject* go = GameObject::Create(name);
