@@ -99,7 +99,7 @@ def boot():
     for name in ("Toast", "ToastMiddle"):
         element = s.comp("ToastElement")
         bg = s.comp("Image", {"color": [0, 0, 0, 0.75], "raycastTarget": False})
-        t, _ = s.ui(name, toast_root, size=(900, 100), components=[bg, element, s.comp("CanvasGroup", {"alpha": 0})],
+        t, _ = s.ui(name, toast_root, size=(900, 100), components=[bg, element, s.comp("CanvasGroup", {"alpha": 1})],
                     active=False)
         _, label = s.text("Text", t, "", size=(860, 90))
         element["fields"].update({"imgBackground": {"ref": bg["id"]}, "txtContent": {"ref": label}})
