@@ -58,8 +58,9 @@ def weapons():
         length = blade_length(level)
         width = 0.22 + 0.01 * level
         d = Doc()
+        reach = length + 0.6  # the hitbox is kinder than the blade
         hitbox = d.comp("WeaponCollision", {
-            "hitBoxSize": [width + 0.1, length, 0.3], "hitBoxOffset": [0, length / 2, 0],
+            "hitBoxSize": [width + 0.3, reach, 0.5], "hitBoxOffset": [0, reach / 2, 0],
             "targetLayer": {"value": (1 << ENEMY_LAYER) | (1 << PROJECTILE_LAYER)},
             "sounds": ["Sound Hit 1", "Sound Hit 2", "Sound Hit 3"], "hitFx": []})
         outline = d.comp("OutlineController")
@@ -119,6 +120,8 @@ def projectiles():
         d.obj("Mesh", root, [d.comp("MeshFilter", {"mesh": "Sphere"}),
                              d.comp("MeshRenderer", {"materials": [key + " Material"]})],
               layer=PROJECTILE_LAYER, scale=(0.35, 0.35, 0.35))
+        # The body needs a solid shape to fly once the weapon has sent it off.
+        d.obj("Body", root, [d.comp("SphereCollider", {"radius": 0.1})], layer=PROJECTILE_LAYER)
         write("projectiles/Projectile%s.json" % name, {"objects": d.objects}, key, "template")
 
 

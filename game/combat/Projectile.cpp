@@ -6,6 +6,8 @@
 #include "game/flow/GameManager.h"
 #include "game/foundation/SoundManager.h"
 
+#include <algorithm>
+
 REGISTER_COMPONENT(Projectile);
 
 void Projectile::Visit(Archive& a) {
@@ -69,6 +71,9 @@ void Projectile::OnTriggerEnter(Collider* other) {
     if (isDead || !other || other->gameObject()->tag() != "HurtBox") return;
     UnitController* unit = other->GetComponentInParent<UnitController>();
     if (!unit) return;
+    const int id = other->GetInstanceID();
+    if (std::find(touched.begin(), touched.end(), id) != touched.end()) return;
+    touched.push_back(id);
     if (unit->gameObject()->tag() == "Player") {
         // A hit on the player only flashes the screen and shakes the camera.
         unit->OnTakeDameEvent.Invoke();

@@ -6,6 +6,8 @@
 #include "game/Common.h"
 #include "game/combat/IDamageable.h"
 
+#include <vector>
+
 class UnitController;
 
 enum class ProjectileReaction { Shatter = 0, DeflectRandom = 1, ReflectToSender = 2 };
@@ -69,4 +71,6 @@ private:
     void SpawnVfx(const AssetRef<GameObject>& vfx);
 
     float deflectedTime = 0;
+    // Hurt boxes already touched: each of the body's colliders reports the same contact.
+    std::vector<int> touched;
 };

@@ -76,12 +76,9 @@ TEST_F(WeaponTest, BladeAngleFollowsTheDragAndTheJointsKeepToTheirLimits) {
         Vector2 step; // pixels a frame
         float blade;
     } cases[] = {
-        {"down", {0, -20}, 0},
-        {"right", {20, 0}, 90},
-        {"up", {0, 20}, 180},
-        {"left", {-20, 0}, -90},
-        {"down right", {20, -20}, 45},
-        {"within the dead zone", {1.5f, 0}, 45}, // the last angle stays
+        {"down", {0, -20}, 0},         {"right", {20, 0}, 90},
+        {"up", {0, 20}, 180},          {"left", {-20, 0}, -90},
+        {"down right", {20, -20}, 45}, {"within the dead zone", {1.5f, 0}, 45}, // the last angle stays
     };
     for (const auto& c : cases) {
         const Vector2 from(540, 960);
@@ -150,10 +147,8 @@ TEST_F(WeaponTest, EquipsReplaceTheWeaponAndDropThePooledCopy) {
     EXPECT_EQ(player->hitboxes.size(), 1u);
     EXPECT_FLOAT_EQ(PlayerHitbox()->currentDamage, Weapon(3)->damage);
     EXPECT_TRUE(arm->outlineController); // outlined in the lobby
-    EXPECT_GT(PlayerHitbox()->hitBoxSize.y, AssetRef<GameObject>("Weapon In Hand 1")
-                                                .get()
-                                                ->GetComponent<WeaponCollision>()
-                                                ->hitBoxSize.y);
+    EXPECT_GT(PlayerHitbox()->hitBoxSize.y,
+              AssetRef<GameObject>("Weapon In Hand 1").get()->GetComponent<WeaponCollision>()->hitBoxSize.y);
 
     arm->OnEquipWeapon(nullptr); // nothing equipped
     EXPECT_FALSE(arm->currentWeapon);
