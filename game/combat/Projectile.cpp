@@ -71,10 +71,10 @@ void Projectile::OnTriggerEnter(Collider* other) {
     if (isDead || !other || other->gameObject()->tag() != "HurtBox") return;
     UnitController* unit = other->GetComponentInParent<UnitController>();
     if (!unit) return;
-    const int id = other->GetInstanceID();
-    if (std::find(touched.begin(), touched.end(), id) != touched.end()) return;
-    touched.push_back(id);
     if (unit->gameObject()->tag() == "Player") {
+        const int id = other->GetInstanceID();
+        if (std::find(touched.begin(), touched.end(), id) != touched.end()) return;
+        touched.push_back(id);
         // A hit on the player only flashes the screen and shakes the camera.
         unit->OnTakeDameEvent.Invoke();
         return;

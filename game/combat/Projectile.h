@@ -71,6 +71,6 @@ private:
     void SpawnVfx(const AssetRef<GameObject>& vfx);
 
     float deflectedTime = 0;
-    // Hurt boxes already touched: each of the body's colliders reports the same contact.
+    // Player hurt boxes already flashed: each of the body's colliders reports the same contact.
     std::vector<int> touched;
 };
