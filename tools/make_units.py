@@ -2,13 +2,15 @@
 """Writes the unit content: stats, clips, the six-state animator controller, the player and enemy unit
 templates with their ragdoll rigs, and a small arena scene with a floor and a wall.
 
-Run from the repository root: python3 tools/make_units.py. The documents are checked in; run this again
+Run from the repository root: python3 tools/make_units.py (after tools/make_combat.py, whose parts it adds:
+the player's camera rig and arm, the enemies' strategies). The documents are checked in; run this again
 after changing it. It prints the catalogue entries to add.
 """
 import json
 import os
 
 from content_doc import Doc
+import make_combat
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 UNITS = "units"
@@ -99,7 +101,7 @@ def clips():
 
 # ---- unit templates
 
-def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_player):
+def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_player, extend=None):
     d = Doc()
     unit = d.comp("UnitController")
     movement = d.comp("UnitMovement")
@@ -165,16 +167,18 @@ def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_
     if not is_player:
         face = d.comp("UnitFaceController", {"m_Renderers": [ref(normal_renderer["id"])]})
         d.objects[0]["components"].append(face)
+    if extend:
+        extend(d, {"root": root, "visual": visual, "unit": unit, "hitbox": hitbox_collision, "combat": combat})
     write(rel, {"objects": d.objects}, key, "template")
 
 
 def templates():
     unit_template("Player Unit", "templates/PlayerUnit.json", "Player", "Stats Player", PLAYER_LAYER,
-                  ENEMY_LAYER, ["Unit Attack Swing"], True)
+                  ENEMY_LAYER, ["Unit Attack Swing"], True, make_combat.player_rig)
     unit_template("Enemy Melee", "templates/EnemyMelee.json", "Enemy", "Stats Enemy Melee", ENEMY_LAYER,
-                  PLAYER_LAYER, ["Unit Attack Swing"], False)
+                  PLAYER_LAYER, ["Unit Attack Swing"], False, make_combat.melee_enemy)
     unit_template("Enemy Ranged", "templates/EnemyRanged.json", "Enemy", "Stats Enemy Ranged", ENEMY_LAYER,
-                  PLAYER_LAYER, ["Unit Attack Throw"], False)
+                  PLAYER_LAYER, ["Unit Attack Throw"], False, make_combat.ranged_enemy)
 
 
 # ---- arena
