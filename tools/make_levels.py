@@ -52,7 +52,7 @@ class Level(Doc):
                                        self.comp("MeshRenderer", {"materials": [material]})], scale=size)
         return oid
 
-    def player(self, position):
+    def player(self, parent, position):
         """A copy of the player's unit template, with the door sensor."""
         with open(os.path.join(ROOT, "units", "templates", "PlayerUnit.json")) as f:
             template = json.load(f)["objects"]
@@ -76,14 +76,14 @@ class Level(Doc):
         for o in template:
             o = copy.deepcopy(o)
             o["id"] = remap[o["id"]]
-            o["parent"] = remap.get(o.get("parent", 0), 0)
+            o["parent"] = remap.get(o.get("parent", 0), parent)
             for c in o["components"]:
                 if "id" in c:
                     c["id"] = remap[c["id"]]
                 c["fields"] = fix(c.get("fields", {}))
                 if c["type"] == "UnitController":
                     unit = c["id"]
-            if o["parent"] == 0:
+            if o["parent"] == parent:
                 o["name"] = "Player"
                 o["position"] = list(position)
                 root = o["id"]
@@ -92,9 +92,9 @@ class Level(Doc):
                  layer=SENSOR_LAYER, tag="Player", position=(0, 1, 0))
         return unit
 
-    def floor(self, name, spawns, transition=None):
+    def floor(self, parent, name, spawns, transition=None):
         holders = []
-        oid = self.obj(name)
+        oid = self.obj(name, parent)
         for i, (attack, at) in enumerate(spawns):
             holder = self.comp("EnemyMetadataHolder", {"data": {"enemyType": U_ENEMY, "attackType": attack},
                                                        "database": "EnemyDatabase"})
@@ -159,13 +159,13 @@ def level(number, floors_spec):
     d.box("Ground Floor", root, (0, -0.5, 20), (12, 1, 30), "Arena Floor")
     transition = d.glass(root, 7, 11)
     d.door(root, DOOR_Z)
-    player = d.player((0, UPPER_Y, -10))
-    floors = [d.floor("Floor 1", upper, transition)]
+    player = d.player(root, (0, UPPER_Y, -10))
+    floors = [d.floor(root, "Floor 1", upper, transition)]
     if split:
-        floors.append(d.floor("Floor 2", before))
-        floors.append(d.floor("Floor 3", after))
+        floors.append(d.floor(root, "Floor 2", before))
+        floors.append(d.floor(root, "Floor 3", after))
     else:
-        floors.append(d.floor("Floor 2", before + after))
+        floors.append(d.floor(root, "Floor 2", before + after))
     combat = d.comp("LevelCombatManager", {"delayNextTarget": 2})
     controller = d.comp("LevelController", {"floors": [ref(f) for f in floors], "playerUnit": ref(player),
                                             "levelCombatManager": ref(combat["id"])})
