@@ -189,6 +189,7 @@ def gameplay():
     noti_group = s.comp("CanvasGroup", {"alpha": 0, "interactable": False, "blocksRaycasts": False})
     noti, _ = s.ui("Noti", screens, size=(900, 90), pos=(0, 300), components=[noti_group])
     _, noti_text = s.text("Text", noti, "", size=(880, 80))
+    lobby_panel(s, screens, hud)
     dialog, dialog_rect = s.stretch("Dialogs", canvas)
     ui_manager["fields"].update({"canvasScene": {"ref": screens_rect}, "canvasDialog": {"ref": dialog_rect},
                                  "objCheat": {"ref": cheat}, "canvasGroups": [{"ref": screen_group["id"]}],
@@ -196,6 +197,37 @@ def gameplay():
                                  "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud}})
     s.obj("EventSystem", components=[s.comp("EventSystem")])
     s.write("GamePlay.json")
+
+
+def lobby_panel(s, screens, hud):
+    """The lobby's overlay: title, level row, play and settings buttons, and the first-tap hint."""
+    home = s.comp("Game::HomeUI")
+    panel, _ = s.stretch("HomeUI", screens, [home])
+    _, title = s.text("Level", panel, "Level 1", size=(600, 100), pos=(0, 700), font=64)
+    slots = []
+    row = s.comp("LevelProgressBar", {"levelsPerGroup": 5})
+    bar, _ = s.ui("LevelProgressBar", panel, size=(900, 140), pos=(0, 540), components=[row])
+    for i in range(5):
+        background = s.comp("Image", {"color": [0.3, 0.4, 0.7, 1], "raycastTarget": False})
+        slot = s.comp("LevelSlot")
+        o, _ = s.ui("Slot%d" % (i + 1), bar, size=(140, 140), pos=(-360 + 180 * i, 0), components=[background, slot])
+        _, number = s.text("Text", o, str(i + 1), size=(140, 140), font=48)
+        slot["fields"].update({"backgroundImage": {"ref": background["id"]}, "levelText": {"ref": number}})
+        slots.append({"ref": slot["id"]})
+    row["fields"]["slots"] = slots
+    play = s.comp("Button", {"interactable": True})
+    play_button, _ = s.ui("ButtonPlay", panel, (0.5, 0), (0.5, 0), (480, 160), (0, 360), components=[
+        s.comp("Image", {"color": [0.2, 0.75, 0.35, 1]}), play])
+    s.text("Text", play_button, "PLAY", size=(480, 160), font=64)
+    setting = s.comp("Button", {"interactable": True})
+    s.ui("ButtonSetting", panel, (1, 1), (1, 1), (120, 120), (-80, -80), components=[
+        s.comp("Image", {"color": [1, 1, 1, 0.9]}), setting])
+    hint_group = s.comp("CanvasGroup", {"alpha": 0, "interactable": False, "blocksRaycasts": False})
+    hint, _ = s.ui("Tutorial", panel, size=(900, 120), pos=(0, -300), components=[hint_group])
+    s.text("Text", hint, "Tap to start, then swipe to fight", size=(900, 120), font=44)
+    home["fields"].update({"settingBtn": {"ref": setting["id"]}, "playBtn": {"ref": play["id"]},
+                           "levelTxt": {"ref": title}, "tutorialCanvas": {"ref": hint_group["id"]},
+                           "levelProgressBar": {"ref": row["id"]}, "ingame": {"ref": hud}})
 
 
 def merge_weapon():
