@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/AtomicFile.h"
@@ -174,6 +175,8 @@ int Run(int argc, char** argv) {
         } else {
             windowed = true;
             engine::Engine::Get().AddStageHook(FrameStage::Render, [] {
+                // The GL driver keeps what its shader builds and draws allocate until it unloads.
+                IgnoreLeaksInScope driverAllocations;
                 if (GlRenderer::IsStarted()) GlRenderer::DrawFrame(Window::width(), Window::height());
             });
         }
