@@ -7,6 +7,7 @@ after changing it.
 import json
 import os
 
+import make_merge
 from content_doc import Doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
@@ -191,10 +192,12 @@ def gameplay():
     _, noti_text = s.text("Text", noti, "", size=(880, 80))
     lobby_panel(s, screens, hud)
     dialog, dialog_rect = s.stretch("Dialogs", canvas)
+    new_item = make_merge.new_item_popup(s, dialog)
     ui_manager["fields"].update({"canvasScene": {"ref": screens_rect}, "canvasDialog": {"ref": dialog_rect},
                                  "objCheat": {"ref": cheat}, "canvasGroups": [{"ref": screen_group["id"]}],
                                  "notiTxt": {"ref": noti_text}, "notiGroup": {"ref": noti_group["id"]},
-                                 "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud}})
+                                 "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud},
+                                 "newItemMergeUI": {"ref": new_item["id"]}})
     s.obj("EventSystem", components=[s.comp("EventSystem")])
     s.write("GamePlay.json")
 
@@ -232,9 +235,8 @@ def lobby_panel(s, screens, hud):
 
 def merge_weapon():
     s = Scene()
-    s.obj("Merge Weapon", components=[s.comp("MergeWeaponManager"), s.comp("Merge3D::ObjectPooler")])
-    s.obj("Merge Camera", components=[s.comp("Camera", {"orthographic": True, "orthographicSize": 6})],
-          position=(0, 10, -10))
+    root = s.obj("Merge Weapon", components=[s.comp("MergeWeaponManager"), s.comp("Merge3D::ObjectPooler")])
+    make_merge.board(s, root)
     s.write("Merge Weapon.json")
 
 
