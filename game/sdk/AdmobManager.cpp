@@ -34,6 +34,12 @@ void AdmobManager::OnDestroy() {
     if (bannerView) bannerView->Destroy();
 }
 
+Routine AdmobManager::RetryBanner(float seconds) {
+    co_await WaitForSecondsRealtime{seconds};
+    bannerRetry = {}; // this routine ends here; nothing to stop
+    LoadBanner();
+}
+
 Routine AdmobManager::After(float seconds, void (AdmobManager::*load)()) {
     co_await WaitForSecondsRealtime{seconds};
     (this->*load)();
@@ -128,6 +134,8 @@ void AdmobManager::OnAppOpenPaid(const platform::NetworkAdValue& value) {
 // Banner.
 
 void AdmobManager::LoadBanner() {
+    StopRoutine(bannerRetry);
+    bannerRetry = {};
     if (bannerView) bannerView->Destroy();
     bannerLoaded = false;
     bannerView = platform::NetworkBannerView::Create(bannerId, platform::kNetworkBannerSize,
@@ -140,6 +148,9 @@ void AdmobManager::LoadBanner() {
 }
 
 void AdmobManager::OnBannerLoaded() {
+    // The view's own refresh filled first: the new view due is not needed.
+    StopRoutine(bannerRetry);
+    bannerRetry = {};
     bannerRetryAttempt = 0;
     bannerLoaded = true;
 }
@@ -154,7 +165,8 @@ void AdmobManager::OnBannerLoadFailed(const platform::NetworkAdError& error) {
     const float delay = Kestro::Ads::RetryDelaySeconds(bannerRetryAttempt);
     Log::Warning(fmt::format("Admob Banner Load Failed: {0}. Retry in {1}s", error.GetMessage(),
                              static_cast<int>(delay)));
-    StartRoutine(After(delay, &AdmobManager::LoadBanner));
+    StopRoutine(bannerRetry);
+    bannerRetry = StartRoutine(RetryBanner(delay));
 }
 
 void AdmobManager::OnBannerPaid(const platform::NetworkAdValue& value) {

@@ -50,6 +50,7 @@ protected:
 
 private:
     Routine After(float seconds, void (AdmobManager::*load)());
+    Routine RetryBanner(float seconds);
     void OnAppOpenPaid(const platform::NetworkAdValue& value);
     void OnAppOpenOpened();
     void OnAppOpenClosed();
@@ -62,6 +63,7 @@ private:
                 AdsType format);
 
     bool bannerLoaded = false;
+    RoutineHandle bannerRetry;
 };
 
 } // namespace Kestro::Monetization::Ads::Admob

@@ -18,12 +18,14 @@ platform::MediationSdk& Sdk() {
     return platform::MediationSdk::Instance();
 }
 
-AdManager* Facade() {
-    auto* sdk = Kestro::SDK::KestroSDKManager::Instance();
-    return sdk ? sdk->AdsManager() : nullptr;
-}
-
 } // namespace
+
+// The SDK root's facade, else the one above this object.
+AdManager* MaxManager::Facade() const {
+    auto* sdk = Kestro::SDK::KestroSDKManager::Instance();
+    if (AdManager* ads = sdk ? sdk->AdsManager() : nullptr) return ads;
+    return GetComponentInParent<AdManager>();
+}
 
 void MaxManager::Init() {
     interstitialAdUnitId = maxConfig.AndroidInterstitialID();

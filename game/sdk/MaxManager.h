@@ -15,6 +15,10 @@
 
 #include <string>
 
+namespace Kestro::Monetization::Ads {
+class AdManager;
+}
+
 class MaxManager : public Behaviour, public Kestro::Ads::IMediationController {
 public:
     COMPONENT_TYPE(MaxManager)
@@ -59,6 +63,7 @@ private:
     using Error = const platform::MediationErrorInfo&;
     enum class Format { Interstitial, Rewarded, AOA };
 
+    Kestro::Monetization::Ads::AdManager* Facade() const;
     void OnSdkInitialized();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
