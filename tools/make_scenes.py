@@ -125,7 +125,7 @@ def sdk(s):
     appsflyer = s.comp("AppsFlyerManager", {"appID": "", "isDebug": False, "getConversionData": True})
     firebase = s.comp("FirebaseManager")
     rules = s.comp("AdRulesController", {"adsConfig": "AdsConfig"})
-    consent = s.comp("ConsentController")
+    consent = s.comp("GoogleMobileAdsConsentController", {"AdsConfig": "AdsConfig"})
     ads = s.comp("AdManager", {"adRulesController": {"ref": rules["id"]}, "consentController": {"ref": consent["id"]}})
     iap = s.comp("IAPController", {"iapConfig": "IapConfig"})
     inventory = s.comp("InventoryManager")
@@ -137,9 +137,21 @@ def sdk(s):
     for o in s.objects:
         if o["id"] == services:
             o["parent"] = root
+    ad_providers(s, services)
     fields.update({"_appFlyerManager": {"ref": appsflyer["id"]}, "_firebaseManager": {"ref": firebase["id"]},
                    "_adsManager": {"ref": ads["id"]}, "_iapManager": {"ref": iap["id"]},
                    "_inventory": {"ref": inventory["id"]}, "remoteConfigCacheController": {"ref": cache["id"]}})
+
+
+def ad_providers(s, parent):
+    """The ad facade's providers, on child objects of its own object."""
+    max_manager = s.comp("MaxManager", {"adsConfig": "AdsConfig", "mRecAdUnitId": ""})
+    s.obj("AppLovin_MAX", parent, [max_manager, s.comp("MaxProvider")])
+    admob = s.comp("AdmobManager", {"aoaId": "stand-in-app-open", "bannerId": "stand-in-banner"})
+    s.obj("Admob", parent, [admob, s.comp("AdmobProvider", {"mediation": {"ref": admob["id"]}})])
+    s.obj("Pangle", parent, [s.comp("PangleProvider", {"adsConfig": "AdsConfig", "pangleAppId": "stand-in-app",
+                                                       "pangleInterId": "stand-in-interstitial",
+                                                       "pangleRewardId": "stand-in-rewarded"})])
 
 
 def gameplay():
