@@ -7,6 +7,7 @@ after changing it.
 import json
 import os
 
+import ads_native_doc
 from content_doc import Doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
@@ -136,6 +137,7 @@ def sdk(s):
     for o in s.objects:
         if o["id"] == services:
             o["parent"] = root
+    ads_native_doc.add_providers(s, services)
     fields.update({"_appFlyerManager": {"ref": appsflyer["id"]}, "_firebaseManager": {"ref": firebase["id"]},
                    "_adsManager": {"ref": ads["id"]}, "_iapManager": {"ref": iap["id"]},
                    "_inventory": {"ref": inventory["id"]}, "remoteConfigCacheController": {"ref": cache["id"]}})

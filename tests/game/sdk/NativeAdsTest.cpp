@@ -7,6 +7,7 @@
 #include "game/sdk/AdManager.h"
 #include "game/sdk/FireBaseRemoteConfig.h"
 #include "game/sdk/InGameAdsProvider.h"
+#include "game/sdk/KestroSDKManager.h"
 #include "game/sdk/NativeAdsProvider.h"
 #include "platform/ads/InGamePlacements.h"
 #include "platform/ads/NativeAdPlugin.h"
@@ -230,6 +231,26 @@ TEST_F(NativeAdsTest, FullScreenRequestsOfAKindNoProviderServesAreRefused) {
     native->ShowFullscreenAd(
         AdsType::Rewarded, "x", [&] { ++called; }, [&] { ++called; }, [&] { ++called; });
     EXPECT_EQ(called, 0);
+}
+
+TEST_F(NativeAdsTest, TheBootSceneAsksTheNativeSlotFirstAndTheInGameAdsLast) {
+    SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
+    Frames(41, 1.0f); // consent, the slot's load, the first-session delay
+    auto* sdk = Kestro::SDK::KestroSDKManager::Instance();
+    ASSERT_TRUE(sdk && sdk->AdsManager());
+    AdManager* facade = sdk->AdsManager();
+    ASSERT_GE(facade->adProviders.size(), 2u);
+    EXPECT_EQ(facade->adProviders.front().get()->ProviderName(), "native_ads");
+    EXPECT_EQ(facade->adProviders.back().get()->ProviderName(), "ingame_ads");
+
+    std::string servedBy;
+    AdManager::OnAdShown.Add(
+        [&](AdsType, const std::string&, const std::string& provider) { servedBy = provider; });
+    int finished = 0;
+    EXPECT_TRUE(facade->ShowInterstitialAd("lose_placement", nullptr, [&] { ++finished; }));
+    EXPECT_EQ(servedBy, "native_ads");
+    Frames(60 * 6);
+    EXPECT_EQ(finished, 1);
 }
 
 } // namespace
