@@ -117,7 +117,11 @@ void NativeAdPlugin::Load(const std::string& unit) {
 }
 
 void NativeAdPlugin::Show(const std::string& placement, int closeDelaySeconds) {
-    if (!loaded || showing) {
+    if (showing) {
+        engine::Log::Warning("[NativeAdPlugin] a show while one is on screen is ignored");
+        return;
+    }
+    if (!loaded) {
         Later(0, [](NativeAdPlugin& self) { self.Send("closed", "Ad not ready"); });
         return;
     }

@@ -3,7 +3,8 @@
 // It answers on later frames through the main-thread queue, as the device profile's "ads/native" member
 // says: a load fills (fill rate) after the load latency, or fails with the failure code; a show opens on
 // the next frame with its paid message and closes after kShowFrames (watched) or at its close delay
-// (closed_early), or closes at once without opening (display_failed). A banner sends its paid message
+// (closed_early), or closes at once without opening (display_failed); a show with no ad loaded closes at
+// once, one while another is on screen is ignored. A banner sends its paid message
 // when shown. Answers are messages: the listener object's method of the registered name gets one text.
 // Every call is recorded; it never blocks.
 #include <memory>

@@ -118,6 +118,41 @@ TEST_F(NativeAdsTest, ReloadsWaitOneTwoFourSecondsAndStartAgainFromOneAfterALoad
     EXPECT_NEAR(next[0] - closedAt, 1, 0.1);
 }
 
+TEST_F(NativeAdsTest, EveryWayAShowEndsFinishesTheRequestOnceAndLoadsTheNextAd) {
+    const struct {
+        const char* showEnd;
+        int impressions;
+    } cases[] = {{"watched", 1}, {"closed_early", 1}, {"display_failed", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showEnd);
+        if (std::string(c.showEnd) != "watched") {
+            TearDown();
+            SetUp();
+        }
+        Network({{"show_end", c.showEnd}});
+        NativeAdsProvider* native = Native({AdsType::Interstitial});
+        ads->StartInitializeProviders();
+        Frames(41, 1.0f);
+        NativeAdObject* slot = native->adConfigs[0].nativeAdObject.get();
+        ASSERT_TRUE(slot->IsAdLoaded());
+        int start = 0, finish = 0;
+        TraceCapture trace;
+        ASSERT_TRUE(ads->ShowInterstitialAd(
+            "win_placement", [&] { ++start; }, [&] { ++finish; }));
+        Frames(60 * 8); // the longest show is 5 s, and the next ad is asked for 1 s after it
+        EXPECT_EQ(start, 1);
+        EXPECT_EQ(finish, 1);
+        EXPECT_FALSE(ads->IsWatchingFullscreenAds());
+        int impressions = 0;
+        for (const auto& call : platform::AnalyticsService::Local()->Calls())
+            impressions += call.name == "ad_impression";
+        EXPECT_EQ(impressions, c.impressions);
+        EXPECT_EQ(trace.Texts(), (std::vector<std::string>{"ad interstitial win_placement shown",
+                                                           "ad interstitial win_placement finished"}));
+        EXPECT_TRUE(slot->IsAdLoaded()) << "the next ad was loaded 1 s after the close";
+    }
+}
+
 TEST_F(NativeAdsTest, PaidMessagesAreReadOrReportedAsZeroWithoutThrowing) {
     struct Case {
         const char* message;
@@ -189,6 +224,10 @@ TEST_F(NativeAdsTest, SkipNativeAdsHandsBannersAndAppOpenToTheNextProvider) {
         EXPECT_EQ(next->StickyShown(), skip);
         EXPECT_EQ(appOpen.CallsOf("showNativeAd").size(), skip ? 0u : 1u);
         EXPECT_EQ(next->CallsOf("ShowFullscreenAd").size(), skip ? 1u : 0u);
+        int bannerRevenue = 0;
+        for (const auto& call : platform::AnalyticsService::Local()->Calls())
+            bannerRevenue += call.name == "ad_impression" && call.data["ad_format"] == "Banner";
+        EXPECT_EQ(bannerRevenue, skip ? 0 : 1) << "the native banner's paid message is banner revenue";
         const std::vector<std::string> texts = trace.Texts();
         EXPECT_NE(std::find(texts.begin(), texts.end(), "ad banner - shown"), texts.end());
         EXPECT_NE(std::find(texts.begin(), texts.end(), "ad app_open game_open shown"), texts.end());
