@@ -8,6 +8,7 @@ import json
 import os
 
 import make_merge
+import ads_native_doc
 from content_doc import Doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "scenes")
@@ -138,6 +139,7 @@ def sdk(s):
         if o["id"] == services:
             o["parent"] = root
     ad_providers(s, services)
+    ads_native_doc.add_providers(s, services)
     fields.update({"_appFlyerManager": {"ref": appsflyer["id"]}, "_firebaseManager": {"ref": firebase["id"]},
                    "_adsManager": {"ref": ads["id"]}, "_iapManager": {"ref": iap["id"]},
                    "_inventory": {"ref": inventory["id"]}, "remoteConfigCacheController": {"ref": cache["id"]}})
