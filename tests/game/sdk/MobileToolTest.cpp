@@ -3,6 +3,7 @@
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/UiTestSupport.h"
+#include "game/sdk/AdManager.h"
 #include "game/sdk/IAPController.h"
 #include "game/sdk/KestroSDKManager.h"
 #include "platform/profile/DeviceProfile.h"
@@ -28,6 +29,14 @@ protected:
         Frames(3);
         ASSERT_NE(SceneManager::GetSceneByName("MobileTool"), nullptr);
         ASSERT_NE(Kestro::SDK::KestroSDKManager::Instance(), nullptr);
+        // An app-open ad may be up over the buttons; the tool is tapped once it has closed.
+        ASSERT_TRUE(WaitForAdsClosed());
+    }
+    // Steps until no full-screen ad covers the screen.
+    bool WaitForAdsClosed() {
+        auto* ads = Kestro::SDK::KestroSDKManager::Instance()->AdsManager();
+        for (int i = 0; i < 1800 && ads && ads->IsWatchingFullscreenAds(); ++i) Frames(1);
+        return !(ads && ads->IsWatchingFullscreenAds());
     }
     static bool HasLineStarting(const TraceCapture& trace, const std::string& prefix) {
         const std::vector<std::string> texts = trace.Texts();
@@ -50,6 +59,7 @@ TEST_F(MobileToolTest, AdButtonsReachTheFacade) {
         TraceCapture trace;
         Tap(c.button);
         EXPECT_TRUE(HasLineStarting(trace, c.line));
+        EXPECT_TRUE(WaitForAdsClosed());
     }
 }
 
