@@ -17,6 +17,8 @@
 #include "game/merge/ShopManager.h"
 #include "game/merge/TrashManager.h"
 #include "game/merge/TutorialController.h"
+#include "game/foundation/KestroPlayerPrefs.h"
+#include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
 #include "game/sdk/KestroSDKManager.h"
 #include "platform/ads/TestAdProvider.h"
@@ -43,13 +45,17 @@ public: // the case tables' steps drive it too
         GameManager::EV_GO_LOBBY_DONE.Add([this] { ++lobbyDone; });
     }
 
-    // Boots the game to the lobby with whatever the data folder holds.
-    void Boot() {
+    // Boots the game to the lobby with whatever the data folder holds, at a saved level past the first
+    // (level 1 plays at once and hides the board), and waits out the app-open ad over it.
+    void Boot(int level = 3) {
         lobbyDone = 0;
+        KestroPlayerPrefs::SetInt(LevelPlayer::PREF_SAVE_LEVEL_PLAYER, level);
         SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
         for (int i = 0; i < 60 * 30 && lobbyDone < 2; ++i) Frame();
         ASSERT_GE(lobbyDone, 2);
         Frames(30);
+        for (int i = 0; i < 60 * 10 && GameObject::Find("AdOverlay"); ++i) Frame();
+        ASSERT_FALSE(GameObject::Find("AdOverlay"));
         GameObject* root = MergeWeaponManager::Instance()->gameObject();
         grid = root->GetComponentInChildren<GridManager>(true);
         input = root->GetComponentInChildren<InputManager>(true);
