@@ -7,6 +7,11 @@
 #include "engine/input/InputEvents.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/combat/HomeUI.h"
+#include "game/combat/LevelController.h"
+#include "game/combat/UnitController.h"
+#include "game/combat/WeaponCollision.h"
+#include "game/combat/WeaponController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/merge/GridManager.h"
@@ -649,9 +654,23 @@ TEST_F(MergeBoardTest, ARestartKeepsTheBoardExactly) {
     EXPECT_EQ(shop->GetCurrentPrice(), price);
 }
 
-// Buy, merge and equip with the pointer, then play: the level starts with the merged weapon saved.
+// Buy, merge and equip with the pointer, then press Play: the level's arm holds the merged weapon.
 TEST_F(MergeBoardTest, BuyMergeEquipThroughTheLobbyScenes) {
     Boot();
+    WeaponController* arm = LevelController::Instance()->PlayerUnit()->weaponController.get();
+    ASSERT_NE(arm, nullptr);
+    // The arm's weapon: its item and the in-hand object it shows.
+    auto held = [arm] {
+        const GameObject* weapon = arm->currentWeapon.get();
+        return (arm->data ? arm->data->itemID : "-") + "/" +
+               (weapon && weapon->activeInHierarchy() ? weapon->name() : "-");
+    };
+    auto inHand = [](const char* id) {
+        WeaponItemDataSO* item = nullptr;
+        Assets::Load<WeaponDatabase>(WeaponDatabase::kKey)->TryGetWeaponItemDataSO(id, item);
+        return std::string(id) + "/" + (item && item->weaponInGame ? item->weaponInGame.get()->name() + "(Clone)" : "?");
+    };
+    EXPECT_EQ(held(), inHand("1"));
     SetGold(250);
     TapBuy();
     TapBuy();
@@ -659,6 +678,7 @@ TEST_F(MergeBoardTest, BuyMergeEquipThroughTheLobbyScenes) {
     Drag(Cell(2, 0), Cell(1, 0));
     EXPECT_EQ(Rows(1), "1,2,.");
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "2"); // stronger than the equipped one
+    EXPECT_EQ(held(), inHand("2"));
     ASSERT_TRUE(PopupShown()); // a first level 2: the popup covers the board until closed
     Hold(ScreenOf(Cell(0, 0)), 0.1f);
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "2");
@@ -668,13 +688,24 @@ TEST_F(MergeBoardTest, BuyMergeEquipThroughTheLobbyScenes) {
     ASSERT_FALSE(PopupShown());
     Hold(ScreenOf(Cell(0, 0)), 0.1f);
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "1");
+    EXPECT_EQ(held(), inHand("1"));
     Hold(ScreenOf(Cell(1, 0)), 0.1f);
+    EXPECT_EQ(held(), inHand("2"));
 
-    GameManager::Instance()->ClickGamePlayLevel();
-    Frames(5);
+    GameObject* panel = GameObject::Find("HomeUI");
+    auto* lobby = panel ? panel->GetComponent<Game::HomeUI>() : nullptr;
+    ASSERT_TRUE(lobby && lobby->playBtn);
+    Hold(ScreenOf(lobby->playBtn->transform()), 0.05f);
+    Frames(30);
+    EXPECT_EQ(GameManager::Instance()->currentState, GameState::Gameplay);
     EXPECT_FALSE(MergeWeaponManager::Instance()->gameObject()->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "2");
-    EXPECT_EQ(Assets::Load<WeaponDatabase>(WeaponDatabase::kKey)->GetCurrentWeaponData()->level, 2);
+    EXPECT_EQ(held(), inHand("2"));
+    EXPECT_EQ(arm->data->level, 2);
+    ASSERT_TRUE(arm->currentWeapon);
+    auto* hitbox = arm->currentWeapon->GetComponentInChildren<WeaponCollision>(true);
+    ASSERT_NE(hitbox, nullptr);
+    EXPECT_EQ(hitbox->weaponItemDataSO.get(), arm->data.get());
 }
 
 } // namespace
