@@ -24,10 +24,16 @@ protected:
         platform::DeviceProfile::Overlay({{"store", {{"latency_frames", 2}}}});
         SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
         Frames(120); // the lobby is up
+        WaitOutFullscreenAd(); // the app-open ad over it
         SceneManager::LoadSceneAsync("MobileTool", LoadSceneMode::Single);
         Frames(3);
         ASSERT_NE(SceneManager::GetSceneByName("MobileTool"), nullptr);
         ASSERT_NE(Kestro::SDK::KestroSDKManager::Instance(), nullptr);
+    }
+    // A full-screen ad takes every touch; with no window it closes by itself.
+    void WaitOutFullscreenAd() {
+        for (int i = 0; i < 60 * 10 && GameObject::Find("AdOverlay"); ++i) Frame();
+        ASSERT_FALSE(GameObject::Find("AdOverlay"));
     }
     static bool HasLineStarting(const TraceCapture& trace, const std::string& prefix) {
         const std::vector<std::string> texts = trace.Texts();
@@ -47,6 +53,7 @@ TEST_F(MobileToolTest, AdButtonsReachTheFacade) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
+        WaitOutFullscreenAd(); // the previous button's
         TraceCapture trace;
         Tap(c.button);
         EXPECT_TRUE(HasLineStarting(trace, c.line));
