@@ -231,8 +231,8 @@ def cell_position(c, r):
 def board(s, root):
     """Adds the board under `root` (the scene's root object, which holds the grid pool)."""
     ox, oy, oz = BOARD_ORIGIN
-    camera = s.comp("Camera", {"orthographic": True, "orthographicSize": 4.2, "rect": [0, 0.12, 1, 0.5],
-                               "depth": 1, "clearFlags": 2, "backgroundColor": [0.12, 0.13, 0.18, 1],
+    camera = s.comp("Camera", {"orthographic": True, "orthographicSize": 4.2, "rect": [0, 0.21, 1, 0.42],
+                               "depth": 2, "clearFlags": 2, "backgroundColor": [0.12, 0.13, 0.18, 1],
                                "nearClipPlane": 0.3, "farClipPlane": 50})
     s.obj("Merge Camera", root, [camera], position=(ox, 20, oz), rotation=(90, 0, 0))
     s.obj("Merge Light", root, [s.comp("Light", {"type": 1, "intensity": 1})], position=(ox, 10, oz),
@@ -281,12 +281,12 @@ def board(s, root):
     hand = s.obj("Tutorial Hand", root, [s.comp("SpriteRenderer", {"sprite": "Merge Hand"})],
                  position=(ox, 1.2, oz), rotation=(90, 0, 0), active=False)
 
-    # The board's own screen: the buy button and the trash below the board.
+    # The board's own screen: the buy button and the trash below the board, above the bottom banner.
     canvas, _ = s.canvas("Merge Canvas", root, order=-1)
     button_img = s.comp("Image", {"sprite": "Merge Button"})
     button = s.comp("Button", {"interactable": True})
     ui = s.comp("MergeWeaponUI", {"normalSpr": "Merge Button", "adsSpr": "Merge Button Ads"})
-    buy, _ = s.ui("BuyButton", canvas, (0.5, 0), (0.5, 0), (420, 170), (0, 110), components=[button_img, button, ui])
+    buy, _ = s.ui("BuyButton", canvas, (0.5, 0), (0.5, 0), (420, 170), (0, 300), components=[button_img, button, ui])
     icon = s.comp("Image", {"sprite": icon_key(1), "raycastTarget": False})
     s.ui("WeaponIcon", buy, size=(120, 120), pos=(-130, 0), components=[icon])
     tier = s.comp("Image", {"sprite": tier_key(1), "raycastTarget": False})
@@ -307,7 +307,7 @@ def board(s, root):
     hand_ui, _ = s.ui("HandUI", buy, size=(110, 110), pos=(120, -70), components=[
         s.comp("Image", {"sprite": "Merge Hand", "raycastTarget": False})], active=False)
 
-    trash_oid, trash_rect = s.ui("Trash", canvas, (0, 0), (0, 0), (160, 160), (130, 110), components=[
+    trash_oid, trash_rect = s.ui("Trash", canvas, (0, 0), (0, 0), (160, 160), (130, 300), components=[
         s.comp("Image", {"sprite": "Merge Trash"}), trash])
     for o in s.objects:
         if o["id"] == trash_oid:

@@ -185,7 +185,7 @@ def gameplay():
     for i, (kind, item) in enumerate((("ButtonBooster1", 2), ("ButtonBooster2", 3), ("ButtonBooster3", 4))):
         button = s.comp("Button", {"interactable": True})
         booster = s.comp(kind, {"eBooster": item})
-        b, _ = s.ui(f"Booster{i + 1}", hud, (0.5, 0), (0.5, 0), (180, 180), (-220 + 220 * i, 140), components=[
+        b, _ = s.ui(f"Booster{i + 1}", hud, (0.5, 0), (0.5, 0), (180, 180), (-220 + 220 * i, 320), components=[
             s.comp("Image", {"color": [0.25, 0.35, 0.6, 1]}), button, booster])
         icon, _ = s.ui("Icon", b, size=(120, 120), components=[
             s.comp("Image", {"color": [1, 0.85, 0.3, 1], "raycastTarget": False})])
@@ -233,7 +233,7 @@ def lobby_panel(s, screens, hud):
         slots.append({"ref": slot["id"]})
     row["fields"]["slots"] = slots
     play = s.comp("Button", {"interactable": True})
-    play_button, _ = s.ui("ButtonPlay", panel, (0.5, 0), (0.5, 0), (480, 160), (0, 360), components=[
+    play_button, _ = s.ui("ButtonPlay", panel, (0.5, 0), (0.5, 0), (480, 160), (0, 1310), components=[
         s.comp("Image", {"color": [0.2, 0.75, 0.35, 1]}), play])
     s.text("Text", play_button, "PLAY", size=(480, 160), font=64)
     setting = s.comp("Button", {"interactable": True})

@@ -2,6 +2,7 @@
 // opened through the game's own openers and drawn by the GL driver into a hidden 540 x 960 window.
 #include "engine/content/Catalog.h"
 #include "engine/gl/GlUiTestSupport.h"
+#include "engine/input/InputEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ToastManager.h"
 #include "game/flow/UIGamePlayManager.h"
@@ -154,6 +155,17 @@ TEST_F(ScreensDrawnTest, TheLevelHudsTopBarAndBoosterBarAreDrawnOverTheLobby) {
     GameManager::EV_GO_LOBBY_DONE.Add([&lobbyDone] { ++lobbyDone; });
     SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
     ASSERT_TRUE(RunUntil([&] { return lobbyDone >= 2; }));
+    // The app-open ad over the game stays until its close button is pressed while a window is open.
+    RunUntil([] { return GameObject::Find("AdOverlay") != nullptr; }, 60 * 2);
+    if (GameObject* close = Find("AdOverlay/Close")) {
+        int x0, y0, x1, y1;
+        ScreenBox(close, x0, y0, x1, y1);
+        const Vector2 at((x0 + x1) / 2.0f, (y0 + y1) / 2.0f);
+        InputEvents::PointerDown(1, at);
+        Frame();
+        InputEvents::PointerUp(1, at);
+        ASSERT_TRUE(RunUntil([] { return GameObject::Find("AdOverlay") == nullptr; }, 10));
+    }
     // Level 1 may already be playing with its HUD and the home screen up: compare against the scene
     // with no screen shown.
     GameObject* hud = Find("Canvas/Screens/InGame");

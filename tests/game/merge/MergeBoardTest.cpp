@@ -7,6 +7,11 @@
 #include "engine/input/InputEvents.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/combat/HomeUI.h"
+#include "game/combat/LevelController.h"
+#include "game/combat/UnitController.h"
+#include "game/combat/WeaponCollision.h"
+#include "game/combat/WeaponController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/merge/GridManager.h"
@@ -17,6 +22,8 @@
 #include "game/merge/ShopManager.h"
 #include "game/merge/TrashManager.h"
 #include "game/merge/TutorialController.h"
+#include "game/foundation/KestroPlayerPrefs.h"
+#include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
 #include "game/sdk/KestroSDKManager.h"
 #include "platform/ads/TestAdProvider.h"
@@ -43,13 +50,17 @@ public: // the case tables' steps drive it too
         GameManager::EV_GO_LOBBY_DONE.Add([this] { ++lobbyDone; });
     }
 
-    // Boots the game to the lobby with whatever the data folder holds.
-    void Boot() {
+    // Boots the game to the lobby with whatever the data folder holds, at a saved level past the first
+    // (level 1 plays at once and hides the board), and waits out the app-open ad over it.
+    void Boot(int level = 3) {
         lobbyDone = 0;
+        KestroPlayerPrefs::SetInt(LevelPlayer::PREF_SAVE_LEVEL_PLAYER, level);
         SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
         for (int i = 0; i < 60 * 30 && lobbyDone < 2; ++i) Frame();
         ASSERT_GE(lobbyDone, 2);
         Frames(30);
+        for (int i = 0; i < 60 * 10 && GameObject::Find("AdOverlay"); ++i) Frame();
+        ASSERT_FALSE(GameObject::Find("AdOverlay"));
         GameObject* root = MergeWeaponManager::Instance()->gameObject();
         grid = root->GetComponentInChildren<GridManager>(true);
         input = root->GetComponentInChildren<InputManager>(true);
@@ -643,9 +654,23 @@ TEST_F(MergeBoardTest, ARestartKeepsTheBoardExactly) {
     EXPECT_EQ(shop->GetCurrentPrice(), price);
 }
 
-// Buy, merge and equip with the pointer, then play: the level starts with the merged weapon saved.
+// Buy, merge and equip with the pointer, then press Play: the level's arm holds the merged weapon.
 TEST_F(MergeBoardTest, BuyMergeEquipThroughTheLobbyScenes) {
     Boot();
+    WeaponController* arm = LevelController::Instance()->PlayerUnit()->weaponController.get();
+    ASSERT_NE(arm, nullptr);
+    // The arm's weapon: its item and the in-hand object it shows.
+    auto held = [arm] {
+        const GameObject* weapon = arm->currentWeapon.get();
+        return (arm->data ? arm->data->itemID : "-") + "/" +
+               (weapon && weapon->activeInHierarchy() ? weapon->name() : "-");
+    };
+    auto inHand = [](const char* id) {
+        WeaponItemDataSO* item = nullptr;
+        Assets::Load<WeaponDatabase>(WeaponDatabase::kKey)->TryGetWeaponItemDataSO(id, item);
+        return std::string(id) + "/" + (item && item->weaponInGame ? item->weaponInGame.get()->name() + "(Clone)" : "?");
+    };
+    EXPECT_EQ(held(), inHand("1"));
     SetGold(250);
     TapBuy();
     TapBuy();
@@ -653,6 +678,7 @@ TEST_F(MergeBoardTest, BuyMergeEquipThroughTheLobbyScenes) {
     Drag(Cell(2, 0), Cell(1, 0));
     EXPECT_EQ(Rows(1), "1,2,.");
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "2"); // stronger than the equipped one
+    EXPECT_EQ(held(), inHand("2"));
     ASSERT_TRUE(PopupShown()); // a first level 2: the popup covers the board until closed
     Hold(ScreenOf(Cell(0, 0)), 0.1f);
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "2");
@@ -662,13 +688,24 @@ TEST_F(MergeBoardTest, BuyMergeEquipThroughTheLobbyScenes) {
     ASSERT_FALSE(PopupShown());
     Hold(ScreenOf(Cell(0, 0)), 0.1f);
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "1");
+    EXPECT_EQ(held(), inHand("1"));
     Hold(ScreenOf(Cell(1, 0)), 0.1f);
+    EXPECT_EQ(held(), inHand("2"));
 
-    GameManager::Instance()->ClickGamePlayLevel();
-    Frames(5);
+    GameObject* panel = GameObject::Find("HomeUI");
+    auto* lobby = panel ? panel->GetComponent<Game::HomeUI>() : nullptr;
+    ASSERT_TRUE(lobby && lobby->playBtn);
+    Hold(ScreenOf(lobby->playBtn->transform()), 0.05f);
+    Frames(30);
+    EXPECT_EQ(GameManager::Instance()->currentState, GameState::Gameplay);
     EXPECT_FALSE(MergeWeaponManager::Instance()->gameObject()->activeSelf());
     EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), "2");
-    EXPECT_EQ(Assets::Load<WeaponDatabase>(WeaponDatabase::kKey)->GetCurrentWeaponData()->level, 2);
+    EXPECT_EQ(held(), inHand("2"));
+    EXPECT_EQ(arm->data->level, 2);
+    ASSERT_TRUE(arm->currentWeapon);
+    auto* hitbox = arm->currentWeapon->GetComponentInChildren<WeaponCollision>(true);
+    ASSERT_NE(hitbox, nullptr);
+    EXPECT_EQ(hitbox->weaponItemDataSO.get(), arm->data.get());
 }
 
 } // namespace

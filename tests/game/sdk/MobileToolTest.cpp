@@ -25,6 +25,7 @@ protected:
         platform::DeviceProfile::Overlay({{"store", {{"latency_frames", 2}}}});
         SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
         Frames(120); // the lobby is up
+        WaitOutFullscreenAd(); // the app-open ad over it
         SceneManager::LoadSceneAsync("MobileTool", LoadSceneMode::Single);
         Frames(3);
         ASSERT_NE(SceneManager::GetSceneByName("MobileTool"), nullptr);
@@ -37,6 +38,11 @@ protected:
         auto* ads = Kestro::SDK::KestroSDKManager::Instance()->AdsManager();
         for (int i = 0; i < 1800 && ads && ads->IsWatchingFullscreenAds(); ++i) Frames(1);
         return !(ads && ads->IsWatchingFullscreenAds());
+    }
+    // A full-screen ad takes every touch; with no window it closes by itself.
+    void WaitOutFullscreenAd() {
+        for (int i = 0; i < 60 * 10 && GameObject::Find("AdOverlay"); ++i) Frame();
+        ASSERT_FALSE(GameObject::Find("AdOverlay"));
     }
     static bool HasLineStarting(const TraceCapture& trace, const std::string& prefix) {
         const std::vector<std::string> texts = trace.Texts();
@@ -56,6 +62,7 @@ TEST_F(MobileToolTest, AdButtonsReachTheFacade) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
+        WaitOutFullscreenAd(); // the previous button's
         TraceCapture trace;
         Tap(c.button);
         EXPECT_TRUE(HasLineStarting(trace, c.line));
