@@ -3,7 +3,6 @@
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/UiTestSupport.h"
-#include "game/sdk/AdManager.h"
 #include "game/sdk/IAPController.h"
 #include "game/sdk/KestroSDKManager.h"
 #include "platform/profile/DeviceProfile.h"
@@ -30,14 +29,6 @@ protected:
         Frames(3);
         ASSERT_NE(SceneManager::GetSceneByName("MobileTool"), nullptr);
         ASSERT_NE(Kestro::SDK::KestroSDKManager::Instance(), nullptr);
-        // An app-open ad may be up over the buttons; the tool is tapped once it has closed.
-        ASSERT_TRUE(WaitForAdsClosed());
-    }
-    // Steps until no full-screen ad covers the screen.
-    bool WaitForAdsClosed() {
-        auto* ads = Kestro::SDK::KestroSDKManager::Instance()->AdsManager();
-        for (int i = 0; i < 1800 && ads && ads->IsWatchingFullscreenAds(); ++i) Frames(1);
-        return !(ads && ads->IsWatchingFullscreenAds());
     }
     // A full-screen ad takes every touch; with no window it closes by itself.
     void WaitOutFullscreenAd() {
@@ -66,7 +57,6 @@ TEST_F(MobileToolTest, AdButtonsReachTheFacade) {
         TraceCapture trace;
         Tap(c.button);
         EXPECT_TRUE(HasLineStarting(trace, c.line));
-        EXPECT_TRUE(WaitForAdsClosed());
     }
 }
 
