@@ -52,6 +52,12 @@ void Call(const std::function<void()>& f, const char* what) {
 
 } // namespace
 
+void PutOnUiLayer(engine::GameObject* root) {
+    root->SetLayer(5);
+    engine::Transform* t = root->transform();
+    for (int i = 0; i < t->childCount(); ++i) PutOnUiLayer(t->GetChild(i)->gameObject());
+}
+
 FullscreenAdOverlay* FullscreenAdOverlay::Present(FullscreenAdScript script) {
     engine::GameObject* root = engine::CreateUIObject("AdOverlay", nullptr);
     auto* canvas = root->AddComponent<engine::Canvas>();
@@ -61,6 +67,7 @@ FullscreenAdOverlay* FullscreenAdOverlay::Present(FullscreenAdScript script) {
     overlay->script = std::move(script);
     if (overlay->script.frames < 1) overlay->script.frames = 1;
     overlay->Build();
+    PutOnUiLayer(root);
     return overlay;
 }
 
@@ -135,6 +142,7 @@ BannerStrip* BannerStrip::Create(const std::string& label) {
     strip->AddComponent<engine::Image>()->SetColor({0, 0, 0, 1});
     Label(strip, "Text", "Ad: " + label, 30, {0.5f, 0.5f}, {0, 0}, {900, kHeight});
     auto* banner = root->AddComponent<BannerStrip>();
+    PutOnUiLayer(root);
     root->SetActive(false);
     return banner;
 }

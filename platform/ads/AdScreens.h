@@ -63,4 +63,8 @@ public:
 // Destroys a strip made by BannerStrip::Create (null or dead is fine).
 void DestroyBannerStrip(engine::Ref<BannerStrip>& strip);
 
+// Puts a stand-in screen and everything under it on the interface layer (5), so the game's own
+// over-the-interface checks stop touches that land on it.
+void PutOnUiLayer(engine::GameObject* root);
+
 } // namespace platform

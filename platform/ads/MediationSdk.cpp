@@ -328,6 +328,7 @@ void MediationSdk::ShowMediationDebugger() {
     close->AddComponent<engine::Image>()->SetColor({0.3f, 0.3f, 0.35f, 1});
     close->AddComponent<engine::Button>()->onClick.AddListener(panel, &MediationDebuggerPanel::Close);
     Line(close, "Text", "Close", -45, 32)->alignment = engine::TextAnchor::MiddleCenter;
+    PutOnUiLayer(root);
     debugger = root;
 }
 

@@ -26,6 +26,7 @@
 #include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
 #include "game/sdk/KestroSDKManager.h"
+#include "platform/ads/AdScreens.h"
 #include "platform/ads/TestAdProvider.h"
 
 #include <filesystem>
@@ -287,6 +288,23 @@ TEST_F(MergeBoardTest, ShortPressesEquipAndLongOnesDrag) {
         EXPECT_EQ(PlayerPrefs::GetString("current_weapon_id"), c.equips ? "2" : "1");
         EXPECT_EQ(Rows(1), "1,2,."); // a drag released on its own cell goes back
     }
+}
+
+TEST_F(MergeBoardTest, AFullScreenAdTakesThePressesMeantForTheBoard) {
+    Save(Items({{0, 0, "1"}, {1, 0, "2"}}));
+    Equip(0, 0, "1");
+    Boot();
+    platform::FullscreenAdScript script;
+    script.title = "test Interstitial";
+    script.frames = 100000;
+    platform::FullscreenAdOverlay* ad = platform::FullscreenAdOverlay::Present(script);
+    Frames(2);
+    Hold(ScreenOf(Cell(1, 0)), 0.05f);
+    EXPECT_EQ(Equipped(), std::make_pair(0, 0));
+    Destroy(ad->gameObject());
+    Frames(2);
+    Hold(ScreenOf(Cell(1, 0)), 0.05f);
+    EXPECT_EQ(Equipped(), std::make_pair(1, 0));
 }
 
 TEST_F(MergeBoardTest, EquipReachesTheLevelsWeaponAfterTheGridStoredIt) {
