@@ -81,7 +81,10 @@ void HomeUI::SettingButton() {
 void HomeUI::Update() {
     if (!isWaitingInput || !Input::GetMouseButtonDown(0)) return;
     isWaitingInput = false;
-    if (tutorialCanvas) UiTweens::Fade(tutorialCanvas.get(), 0, kHintOut);
+    if (tutorialCanvas) {
+        Tweens::Kill(tutorialCanvas.get()); // a tap during the hint's fade-in must not leave it shown
+        UiTweens::Fade(tutorialCanvas.get(), 0, kHintOut);
+    }
     if (LevelController* level = LevelController::Instance()) level->StartFloor();
 }
 
