@@ -7,6 +7,10 @@
 #include "engine/content/Catalog.h"
 #include "engine/input/InputScript.h"
 #include "game/combat/LevelController.h"
+#include "game/combat/UnitController.h"
+#include "game/combat/WeaponController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SceneController.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -49,9 +53,16 @@ void BM_Level1ByItsScript(benchmark::State& state) {
             state.SkipWithError("Level_1 has no level controller");
             return;
         }
+        // In play, as the lobby's play button leaves it: the arm swings the weapon in hand.
+        GameObject* root = GameObject::Create("GameManager");
+        root->AddComponent<SceneController>();
+        root->AddComponent<GameManager>()->currentState = GameState::Gameplay;
+        if (UnitController* player = level->PlayerUnit())
+            if (WeaponController* arm = player->weaponController.get()) arm->DOToDefault(nullptr);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         script.Play();
+        Engine::Get().StepFrames(10, 1.0f / 60.0f);
         level->StartFloor();
         int frames = 0;
         for (; frames < 120 * 60 && !level->IsLevelEnded(); ++frames)

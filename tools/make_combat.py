@@ -127,22 +127,29 @@ def projectiles():
 
 # ---- hurt overlay
 
-def hurt_overlay():
-    d = Doc()
-
+def hurt_overlay_objects(d, parent=0):
+    """The overlay's canvas and flash image, added to document `d` under `parent`; answers the HurtUI's id."""
     def rect(anchor_min, anchor_max, size, pos):
         return d.comp("RectTransform", {"anchorMin": anchor_min, "anchorMax": anchor_max, "pivot": [0.5, 0.5],
                                         "sizeDelta": size, "anchoredPosition": pos})
 
-    root = d.obj("Hurt Overlay", 0, [rect([0, 0], [0, 0], [1080, 1920], [540, 960]),
-                                     d.comp("Canvas", {"renderMode": 0, "sortingOrder": 50}),
-                                     d.comp("CanvasScaler", {"uiScaleMode": 1, "referenceResolution": [1080, 1920],
-                                                             "screenMatchMode": 0, "matchWidthOrHeight": 0.5})],
+    root = d.obj("Hurt Overlay", parent, [rect([0, 0], [0, 0], [1080, 1920], [540, 960]),
+                                          d.comp("Canvas", {"renderMode": 0, "sortingOrder": 50}),
+                                          d.comp("CanvasScaler", {"uiScaleMode": 1,
+                                                                  "referenceResolution": [1080, 1920],
+                                                                  "screenMatchMode": 0,
+                                                                  "matchWidthOrHeight": 0.5})],
                  layer=UI_LAYER)
     image = d.comp("Image", {"color": [0.85, 0, 0, 0], "raycastTarget": False})
     hurt = d.comp("HurtUI", {"img": ref(image["id"]), "targetColor": [0.85, 0, 0, 0.45],
                              "dieSounds": ["Sound Hit 1", "Sound Hit 2"]})
     d.obj("Hurt Image", root, [rect([0, 0], [1, 1], [0, 0], [0, 0]), image, hurt], layer=UI_LAYER)
+    return hurt["id"]
+
+
+def hurt_overlay():
+    d = Doc()
+    hurt_overlay_objects(d)
     write("ui/HurtOverlay.json", {"objects": d.objects}, "Hurt Overlay", "template")
 
 

@@ -7,6 +7,7 @@ after changing it.
 import json
 import os
 
+import make_combat
 import make_merge
 import ads_native_doc
 from content_doc import Doc
@@ -204,7 +205,8 @@ def gameplay():
     noti_group = s.comp("CanvasGroup", {"alpha": 0, "interactable": False, "blocksRaycasts": False})
     noti, _ = s.ui("Noti", screens, size=(900, 90), pos=(0, 300), components=[noti_group])
     _, noti_text = s.text("Text", noti, "", size=(880, 80))
-    lobby_panel(s, screens, hud)
+    hurt = make_combat.hurt_overlay_objects(s)
+    lobby_panel(s, screens, hud, hurt)
     dialog, dialog_rect = s.stretch("Dialogs", canvas)
     new_item = make_merge.new_item_popup(s, dialog)
     ui_manager["fields"].update({"canvasScene": {"ref": screens_rect}, "canvasDialog": {"ref": dialog_rect},
@@ -216,7 +218,7 @@ def gameplay():
     s.write("GamePlay.json")
 
 
-def lobby_panel(s, screens, hud):
+def lobby_panel(s, screens, hud, hurt):
     """The lobby's overlay: title, level row, play and settings buttons, and the first-tap hint."""
     home = s.comp("Game::HomeUI")
     panel, _ = s.stretch("HomeUI", screens, [home])
@@ -244,7 +246,8 @@ def lobby_panel(s, screens, hud):
     s.text("Text", hint, "Tap to start, then swipe to fight", size=(900, 120), font=44)
     home["fields"].update({"settingBtn": {"ref": setting["id"]}, "playBtn": {"ref": play["id"]},
                            "levelTxt": {"ref": title}, "tutorialCanvas": {"ref": hint_group["id"]},
-                           "levelProgressBar": {"ref": row["id"]}, "ingame": {"ref": hud}})
+                           "levelProgressBar": {"ref": row["id"]}, "ingame": {"ref": hud},
+                           "hurtUI": {"ref": hurt}})
 
 
 def merge_weapon():

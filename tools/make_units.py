@@ -79,8 +79,10 @@ def clips():
         keys(ARM, [(0, (0, -10, 0)), (1, (0, -10, 0))], "euler")]})
     asset("anim/Chase.json", "Unit Chase", "AnimationClip", {"length": 1.2, "loop": True, "curves": [
         keys("Visual", [(0, (0, 0, 0)), (0.6, (0, 0.04, 0)), (1.2, (0, 0, 0))])]})
+    # A flinch in position only: the unit's turn toward its foe lives on the visual's rotation, which no
+    # clip may hold at rest.
     asset("anim/Hurt.json", "Unit Hurt", "AnimationClip", {"length": 0.5, "curves": [
-        keys("Visual", [(0, (0, 0, 0)), (0.1, (-15, 0, 0)), (0.5, (0, 0, 0))], "euler")]})
+        keys("Visual", [(0, (0, 0, 0)), (0.1, (0, -0.05, -0.12)), (0.5, (0, 0, 0))])]})
     # The swing carries the weapon's hitbox from the right shoulder across the body.
     asset("anim/AttackSwing.json", "Unit Attack Swing", "AnimationClip", {"length": 1.0, "curves": [
         keys(ARM, [(0, (0, -60, 0)), (0.35, (0, -70, 0)), (0.6, (0, 60, 0)), (1.0, (0, 0, 0))], "euler"),

@@ -167,8 +167,8 @@ void CameraController::LateUpdate() {
         return;
     }
     if (!target) {
-        transform()->SetLocalRotation(
-            Quaternion::Slerp(transform()->localRotation(), localInitialRotation, step));
+        const Vector3 rest = localInitialRotation.eulerAngles();
+        TurnTowards(rest.x, rest.y, step);
         return;
     }
     const Vector3 v = TargetInParentSpace();
@@ -177,16 +177,22 @@ void CameraController::LateUpdate() {
         const float yaw =
             Mathf::Clamp(NormalizeAngle(Mathf::Atan2(v.x, v.z) * Mathf::Rad2Deg), -maxYawAngle, maxYawAngle);
         const float pitch = localInitialRotation.eulerAngles().x;
-        transform()->SetLocalRotation(
-            Quaternion::Slerp(transform()->localRotation(), Quaternion::Euler(pitch, yaw, 0), step));
+        TurnTowards(pitch, yaw, step);
         return;
     }
     if (v == Vector3::zero) return;
     const Vector3 e = Quaternion::LookRotation(v).eulerAngles();
     const float pitch = Mathf::Clamp(NormalizeAngle(e.x), -maxPitchAngle, maxPitchAngle);
     const float yaw = Mathf::Clamp(NormalizeAngle(e.y), -maxYawAngle, maxYawAngle);
+    TurnTowards(pitch, yaw, step);
+}
+
+void CameraController::TurnTowards(float pitch, float yaw, float step) {
+    // Pitch and yaw eased apart: a slerp between two unrolled rotations rolls the view on the way.
+    const Vector3 e = transform()->localEulerAngles();
+    const float t = Mathf::Clamp01(step);
     transform()->SetLocalRotation(
-        Quaternion::Slerp(transform()->localRotation(), Quaternion::Euler(pitch, yaw, 0), step));
+        Quaternion::Euler(Mathf::LerpAngle(e.x, pitch, t), Mathf::LerpAngle(e.y, yaw, t), 0));
 }
 
 void CameraController::DeathFallStep() {

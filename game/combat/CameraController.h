@@ -70,4 +70,5 @@ protected:
 private:
     Vector3 TargetInParentSpace() const;
     void DeathFallStep();
+    void TurnTowards(float pitch, float yaw, float step);
 };

@@ -1,8 +1,11 @@
 #include "game/combat/HomeUI.h"
 
-#include "game/combat/CombatHooks.h"
+#include "game/combat/CameraController.h"
+#include "game/combat/HurtUI.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/LevelProgressBar.h"
+#include "game/combat/UnitController.h"
+#include "game/combat/WeaponController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIGamePlayManager.h"
 
@@ -15,7 +18,7 @@ namespace Game {
 
 void HomeUI::Visit(Archive& a) {
     a("settingBtn", settingBtn)("playBtn", playBtn)("levelTxt", levelTxt)("tutorialCanvas", tutorialCanvas);
-    a("levelProgressBar", levelProgressBar)("ingame", ingame);
+    a("levelProgressBar", levelProgressBar)("ingame", ingame)("hurtUI", hurtUI);
 }
 
 void HomeUI::OnEnable() {
@@ -54,7 +57,7 @@ void HomeUI::UpdateUI() {
 }
 
 void HomeUI::PlayButton() {
-    if (CombatHooks::hurtOverlayInit) CombatHooks::hurtOverlayInit();
+    if (hurtUI) hurtUI->Init();
     if (ingame) ingame->SetActive(true);
     isWaitingInput = true;
     SetLobbyShown(false);
@@ -62,10 +65,11 @@ void HomeUI::PlayButton() {
     if (game) game->ClickGamePlayLevel();
     if (game && game->soundManager) game->soundManager->PlaySoundButton();
     LevelController* level = LevelController::Instance();
-    if (level && level->PlayerUnit() && CombatHooks::armToDefault)
-        CombatHooks::armToDefault(level->PlayerUnit());
+    UnitController* player = level ? level->PlayerUnit() : nullptr;
+    if (WeaponController* arm = player ? player->weaponController.get() : nullptr) arm->DOToDefault(nullptr);
     if (tutorialCanvas) UiTweens::Fade(tutorialCanvas.get(), 1, kHintIn);
-    if (CombatHooks::cameraToDefault) CombatHooks::cameraToDefault();
+    if (auto* camera = player ? player->GetComponentInChildren<CameraController>(true) : nullptr)
+        camera->DoToDefault();
 }
 
 void HomeUI::SettingButton() {
@@ -77,7 +81,10 @@ void HomeUI::SettingButton() {
 void HomeUI::Update() {
     if (!isWaitingInput || !Input::GetMouseButtonDown(0)) return;
     isWaitingInput = false;
-    if (tutorialCanvas) UiTweens::Fade(tutorialCanvas.get(), 0, kHintOut);
+    if (tutorialCanvas) {
+        Tweens::Kill(tutorialCanvas.get()); // a tap during the hint's fade-in must not leave it shown
+        UiTweens::Fade(tutorialCanvas.get(), 0, kHintOut);
+    }
     if (LevelController* level = LevelController::Instance()) level->StartFloor();
 }
 

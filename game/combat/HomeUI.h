@@ -1,11 +1,12 @@
 #pragma once
 // The lobby's overlay in the gameplay scene: the level title, the row of level slots, the play and
-// settings buttons. Play readies the arm, the camera and the hurt overlay and starts the level through
+// settings buttons. Play readies the level player's arm and camera and the hurt overlay and starts the level through
 // the game manager; the first tap after it starts the level's first floor. Level 1 plays by itself.
 #include "engine/content/Registry.h"
 #include "game/Common.h"
 #include "game/foundation/ListenerBinding.h"
 
+class HurtUI;
 class LevelProgressBar;
 
 namespace Game {
@@ -24,6 +25,7 @@ public:
     Ref<CanvasGroup> tutorialCanvas; // the hint between play and the first tap
     Ref<::LevelProgressBar> levelProgressBar;
     Ref<GameObject> ingame; // the in-level HUD
+    Ref<::HurtUI> hurtUI;   // the damage flash, readied by play
     bool isWaitingInput = false;
 
     void UpdateUI();

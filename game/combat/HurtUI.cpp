@@ -7,21 +7,6 @@
 
 REGISTER_COMPONENT(HurtUI);
 
-namespace {
-
-// The level's player unit: the level controller's own once it names one, else the unit tagged "Player".
-template <class Level> UnitController* PlayerOfLevel(Level* level) {
-    if constexpr (requires { level->PlayerUnit(); }) {
-        return level->PlayerUnit();
-    } else {
-        for (GameObject* go : GameObject::FindGameObjectsWithTag("Player"))
-            if (auto* unit = go->GetComponent<UnitController>()) return unit;
-        return nullptr;
-    }
-}
-
-} // namespace
-
 void HurtUI::SetAlpha(float alpha) {
     if (!img) return;
     Color c = img->color();
@@ -37,7 +22,7 @@ void HurtUI::Init() {
 Routine HurtUI::WaitForLevel() {
     while (!LevelController::Instance())
         co_await NextFrame{};
-    UnitController* unit = PlayerOfLevel(LevelController::Instance());
+    UnitController* unit = LevelController::Instance()->PlayerUnit();
     if (!unit) co_return;
     if (listened) OnDie(listened.get());
     listened = unit;

@@ -1,6 +1,6 @@
 #include "game/combat/LevelCombatManager.h"
 
-#include "game/combat/CombatHooks.h"
+#include "game/combat/CameraController.h"
 #include "game/combat/CombatStrategy.h"
 #include "game/combat/UnitCombat.h"
 #include "game/combat/UnitController.h"
@@ -39,8 +39,13 @@ float LevelCombatManager::NormalizeAngle(float angle) {
     return angle;
 }
 
+void LevelCombatManager::SetCameraTarget(Transform* target, bool isOnlyRotateY) {
+    if (playerCamera) playerCamera->SetTarget(target, isOnlyRotateY);
+}
+
 void LevelCombatManager::Init(UnitController* newPlayer, const std::vector<Ref<UnitController>>& enemies) {
     player = newPlayer;
+    playerCamera = newPlayer ? newPlayer->GetComponentInChildren<CameraController>(true) : nullptr;
     levelEnemies = enemies;
     if (newPlayer) {
         newPlayer->OnDieEvent.Remove(this, &LevelCombatManager::HandlePlayerDeath);
@@ -80,7 +85,7 @@ void LevelCombatManager::Update() {
     if (enemy && Gone(enemy) && currentState != CombatState::Idle) {
         Forget(enemy);
         currentEnemy = nullptr;
-        CombatHooks::SetCameraTarget(nullptr, false);
+        SetCameraTarget(nullptr, false);
         ProcessNextEnemy();
         return;
     }
@@ -89,7 +94,7 @@ void LevelCombatManager::Update() {
     const Vector3 E = hurtBox ? hurtBox->position() : enemy->transform()->position();
 
     if (currentState == CombatState::Engaging) {
-        CombatHooks::SetCameraTarget(hurtBox, true);
+        SetCameraTarget(hurtBox, true);
         return;
     }
     const float d = Vector3::Distance(player->transform()->position(), E);
@@ -133,7 +138,7 @@ void LevelCombatManager::OnEnemyActionComplete() {
     const ::UnitCombat* combat = enemy->UnitCombat();
     const int count = combat ? static_cast<int>(combat->strategies.size()) : 0;
     currentStrategyIndex = std::max(0, std::min(currentStrategyIndex + 1, count - 1));
-    CombatHooks::SetCameraTarget(nullptr, false);
+    SetCameraTarget(nullptr, false);
     const unsigned action = engagement;
     Tweens::DelayedCall(
         kResumeDelay,
@@ -158,7 +163,7 @@ void LevelCombatManager::HandleEnemyDeath(UnitController* deadEnemy) {
 }
 
 Routine LevelCombatManager::WaitAndProcessNext(float delay) {
-    if (Transform* head = HeadOf(currentEnemy.get())) CombatHooks::SetCameraTarget(head, false);
+    if (Transform* head = HeadOf(currentEnemy.get())) SetCameraTarget(head, false);
     float timer = 0;
     while (timer < delay) {
         UnitController* enemy = currentEnemy.get();
@@ -178,7 +183,7 @@ Routine LevelCombatManager::WaitAndProcessNext(float delay) {
         co_await NextFrame{};
     }
     pause = RoutineHandle();
-    CombatHooks::SetCameraTarget(nullptr, false);
+    SetCameraTarget(nullptr, false);
     ProcessNextEnemy();
 }
 

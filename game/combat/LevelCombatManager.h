@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CameraController;
 class UnitController;
 
 class LevelCombatManager : public Behaviour {
@@ -44,6 +45,10 @@ protected:
 
 private:
     void Forget(UnitController* enemy);
+    // The player's camera rig looks at `target` (null: back to rest), yaw only while an enemy acts.
+    void SetCameraTarget(Transform* target, bool isOnlyRotateY);
+
+    Ref<CameraController> playerCamera;
 
     RoutineHandle pause;     // the running kill pause; a new kill restarts it
     unsigned engagement = 0; // counts actions started; a resume meant for an earlier one is stale

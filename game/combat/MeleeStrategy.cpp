@@ -106,8 +106,12 @@ Routine MeleeStrategy::Action(Ref<UnitController> executor, Ref<UnitController> 
                 executor->Move(Vector3::Cross(dirChase, v) * strafeSpeedMultiplier, false);
                 executor->FaceTarget(targetPos);
             }
-            if (executor->HurtBox() && target->VisualTrs())
-                target->Rotate(executor->HurtBox()->position() - target->VisualTrs()->position());
+            if (executor->HurtBox() && target->VisualTrs()) {
+                // Turned in the ground plane only: a pitched body would roll the player's view.
+                Vector3 facing = executor->HurtBox()->position() - target->VisualTrs()->position();
+                facing.y = 0;
+                target->Rotate(facing);
+            }
             delayTimer += Time::deltaTime;
             co_await NextFrame{};
         }

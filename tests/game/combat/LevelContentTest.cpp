@@ -1,9 +1,11 @@
 // The shipped level scenes: each loads with a player and enemies on every floor, every enemy can be
 // walked to from where the player enters its floor, and the run goes through the glass and the door to
-// the win when each enemy falls as the player reaches it.
+// the win when each enemy falls as the player reaches it; the shipped input script wins each level with
+// the real weapon.
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputScript.h"
 #include "engine/nav/Nav.h"
 #include "game/combat/DoorController.h"
 #include "game/combat/FloorController.h"
@@ -11,9 +13,16 @@
 #include "game/combat/LevelCombatManager.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/UnitController.h"
+#include "game/combat/WeaponController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GamePlayManager.h"
+#include "game/flow/SceneController.h"
 
 #include <filesystem>
+#include <fstream>
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 
 namespace combattest {
@@ -104,6 +113,58 @@ TEST_P(LevelContent, IsWonFloorByFloorThroughTheGlassAndTheDoor) {
     EXPECT_EQ(kills, level->totalEnemy);
     EXPECT_TRUE(door->openAnimObject->activeSelf()) << "the player walked through the door";
     EXPECT_FALSE(player->IsDead());
+}
+
+TEST_P(LevelContent, IsWonByTheShippedScriptWithTheWeaponInHand) {
+    GameObject* root = GameObject::Create("GameManager");
+    root->AddComponent<SceneController>();
+    root->AddComponent<GameManager>()->currentState = GameState::Gameplay;
+    UnitController* player = level->PlayerUnit();
+    ASSERT_NE(player->weaponController.get(), nullptr);
+    player->weaponController->DOToDefault(nullptr); // what play does
+    std::ifstream file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / "level1_win.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(text.str(), script, &error)) << error;
+    script.Play();
+    Frames(10);
+    level->StartFloor();
+    ASSERT_TRUE(RunUntil([&] { return level->IsLevelEnded(); }, 240))
+        << "stuck on floor " << level->currentFloorIndex + 1;
+    EXPECT_FALSE(player->IsDead()) << "hit points left: " << player->CurrentHp();
+    for (const Ref<FloorController>& floor : level->floors)
+        for (const Ref<UnitController>& enemy : floor->Enemies())
+            EXPECT_TRUE(enemy->IsDead()) << enemy->gameObject()->name();
+}
+
+// A player who never swipes falls to the first melee enemy; the loss reaches the game flow 2 s later,
+// the game then running at a quarter of its speed.
+TEST_P(LevelContent, APlayerWhoNeverSwipesLosesToAMeleeEnemy) {
+    TraceCapture trace;
+    GameObject* root = GameObject::Create("GameManager");
+    root->AddComponent<SceneController>();
+    root->AddComponent<GameManager>()->currentState = GameState::Gameplay;
+    root->AddComponent<GamePlayManager>();
+    UnitController* player = level->PlayerUnit();
+    level->StartFloor();
+    ASSERT_TRUE(RunUntil([&] { return player->IsDead(); }, 120)) << "hit points left: " << player->CurrentHp();
+    EXPECT_TRUE(level->IsLevelEnded());
+    UnitController* enemy = level->LevelCombatManager()->CurrentEnemy();
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_NE(enemy->gameObject()->name().find("Melee"), std::string::npos);
+    EXPECT_FALSE(enemy->IsDead());
+    auto losses = [&] {
+        const auto texts = trace.Texts();
+        return std::count(texts.begin(), texts.end(), "level lose 1");
+    };
+    Frames(118);
+    EXPECT_EQ(losses(), 0);
+    EXPECT_EQ(Time::timeScale, 1);
+    Frames(3);
+    EXPECT_EQ(losses(), 1);
+    EXPECT_EQ(Time::timeScale, 0.25f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::Values(1, 2, 3),
