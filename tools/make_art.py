@@ -751,7 +751,11 @@ for _lvl in range(1, 13):
 # ---- output
 
 def key_of(name):
-    return "UI " + " ".join(w.capitalize() for w in name.split("_"))
+    return "Sprite " + " ".join(w.capitalize() for w in name.split("_"))
+
+
+def texture_key(name):
+    return "Texture " + key_of(name)[len("Sprite "):]
 
 
 def write_json(rel, data):
@@ -768,7 +772,7 @@ def build(name, group, fn):
     base = UI + "/" + group + "/" + name
     img.png(os.path.join(ROOT, base + ".png"))
     key = key_of(name)
-    tex_key = key + " Texture"
+    tex_key = texture_key(name)
     write_json(base + ".texture.json", {"type": "Texture", "fields": {
         "width": img.w, "height": img.h, "file": base + ".png"}})
     sprite = {"texture": tex_key, "rect": [0, 0, img.w, img.h], "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
@@ -823,7 +827,7 @@ def main(names):
         if names and name not in names:
             key = key_of(name)
             base = UI + "/" + group + "/" + name
-            entries[key + " Texture"] = {"kind": "asset", "path": base + ".texture.json"}
+            entries[texture_key(name)] = {"kind": "asset", "path": base + ".texture.json"}
             entries[key] = {"kind": "asset", "path": base + ".json"}
             continue
         build(name, group, fn)
