@@ -50,10 +50,10 @@ PALETTE = {
 # Canvas units at the 1080x1920 reference resolution.
 TYPE_SCALE = {"title": 96, "heading": 64, "number": 52, "body": 44, "label": 36, "small": 28}
 
-# Font families: the display face for titles, numbers and buttons; the fallback for body text and any
-# glyph the display face lacks.
-FONT_DISPLAY = "League Spartan Bold"
-FONT_BODY = "DejaVu Sans"
+# Font families, as the text renderer names them (the file name's stem before "-Bold"): the display face
+# for titles, numbers and buttons (drawn bold); body text and any glyph the display face lacks in DejaVu.
+FONT_DISPLAY = "Comfortaa"
+FONT_BODY = "DejaVuSans"
 
 
 def rgb(name):

@@ -137,6 +137,11 @@ def button_gold():
 
 
 @art("buttons")
+def button_booster():
+    return button_image(C("purple"), C("purple_dark"))
+
+
+@art("buttons")
 def button_disabled():
     return button_image(C("grey"), C("grey_dark"))
 
@@ -206,6 +211,16 @@ def pill(w=64, h=48):
     img.paint(body, C("ink", 0.9))
     img.paint(body.grow(-3).cut(body.grow(-3).shift(0, 3)), C("white", 0.15))
     return img, (23, 23, 23, 23)
+
+
+@art("panels")
+def tag(w=64, h=48):
+    """A white pill to tint: labels like "Popular" or "Hard"."""
+    img = Image(w, h)
+    body = F(w, h, round_rect(2, 2, w - 2, h - 2, (h - 4) / 2))
+    img.paint(body, C("sand"))
+    img.paint(body.meet(body.shift(0, -4)), WHITE)
+    return img, (22, 22, 22, 22)
 
 
 @art("badges")
