@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/gl/GlResources.h"
+#include "engine/gl/GlUi.h"
 #include "engine/render/Camera.h"
 #include "engine/content/Assets.h"
 #include "engine/render/Light.h"
@@ -309,6 +310,7 @@ void DrawCamera(const CameraProxy& cam, int x, int y, int w, int h, const SunLig
     }
     glBindVertexArray(0);
     stats.submitMs += MsSince(submit);
+    gl::DrawCameraUi(resources, cam, viewProj, x, y, w, h, stats);
 }
 
 void Clear(bool color, bool depth, const Color& background) {
@@ -347,6 +349,7 @@ bool GlRenderer::Start(std::string* error) {
 
 void GlRenderer::Stop() {
     if (!started) return;
+    gl::StopUi();
     resources.Stop();
     materialStates.clear();
     opaque.clear();
@@ -403,6 +406,7 @@ void GlRenderer::DrawFrame(int width, int height) {
             DrawCamera(*overlay, x0, y0, w, h, light);
         }
     }
+    gl::DrawOverlayUi(resources, width, height, stats);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
 }

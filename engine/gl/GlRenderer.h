@@ -18,7 +18,8 @@ struct GpuObjectCounts {
 // What the last frame drew.
 struct FrameStats {
     int cameras = 0;
-    int drawCalls = 0;
+    int drawCalls = 0;   // the cameras' geometry
+    int uiDrawCalls = 0; // the canvases
     int culled = 0;
     int stateChanges = 0; // program, texture or vertex array binds
     double prepareMs = 0; // syncing the world, culling and sorting (CPU)

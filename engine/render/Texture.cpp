@@ -22,6 +22,7 @@ void Sprite::Visit(Archive& a) {
     a("rect", rect);
     a("pivot", pivot);
     a("pixelsPerUnit", pixelsPerUnit);
+    a("border", border);
 }
 
 void Material::Visit(Archive& a) {

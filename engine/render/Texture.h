@@ -31,6 +31,7 @@ public:
     Rect rect;                       // in texture pixels
     Vector2 pivot = Vector2(0.5f, 0.5f); // normalised
     float pixelsPerUnit = 100;
+    Vector4 border; // nine-patch insets in texture pixels: left, bottom, right, top
 
     void Visit(Archive& a) override;
     // The sprite's rectangle in its own space, in world units around the pivot (z extent 0).

@@ -72,6 +72,7 @@ void Canvas::Visit(Archive& a) {
     a("pixelPerfect", pixelPerfect);
     a("planeDistance", planeDistance);
     a("referencePixelsPerUnit", referencePixelsPerUnit);
+    a("worldCamera", worldCamera);
 }
 
 void Canvas::OnEnable() {
@@ -101,7 +102,7 @@ const std::vector<Canvas*>& Canvas::AllCanvases() {
 
 void Canvas::FitScreen() {
     RectTransform* rt = rectTransform();
-    if (!rt) return;
+    if (!rt || renderMode == RenderMode::WorldSpace) return; // a world-space canvas keeps its own rect
     float scale = scaleFactor();
     if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
     Vector2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));

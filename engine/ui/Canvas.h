@@ -1,9 +1,11 @@
 #pragma once
 // A canvas: the root of a UI tree. A root canvas in screen space fills the screen (Screen::width by
 // Screen::height pixels, divided by its scale factor), so its world space is screen pixels with the
-// origin at the bottom-left. Every render mode is drawn and raycast as an overlay (there are no cameras
-// yet). Canvases sort by sortingOrder (higher on top); a nested canvas sorts apart only with
-// overrideSorting.
+// origin at the bottom-left. An overlay is drawn over every camera; a screen-space camera canvas with
+// its worldCamera (without one it is an overlay); a world-space canvas keeps its own pose and is drawn
+// by every camera that sees its layer. Every render mode is raycast as an overlay. Canvases sort by
+// sortingOrder (higher on top); a nested canvas sorts apart only with overrideSorting.
+#include "engine/render/Camera.h"
 #include "engine/ui/UiBehaviour.h"
 
 #include <vector>
@@ -23,6 +25,7 @@ public:
     bool pixelPerfect = false;
     float planeDistance = 100;
     float referencePixelsPerUnit = 100;
+    Ref<Camera> worldCamera; // the camera a screen-space camera canvas is drawn with
 
     bool isRootCanvas() const;
     // The topmost enabled canvas above (or this one).
