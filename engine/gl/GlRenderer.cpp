@@ -1,6 +1,7 @@
 #include "engine/gl/GlRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/gl/GlEffects.h"
 #include "engine/gl/GlResources.h"
 #include "engine/gl/GlUi.h"
 #include "engine/render/Camera.h"
@@ -26,6 +27,7 @@ double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::
 
 bool started = false;
 gl::Resources resources;
+gl::Effects effects;
 FrameStats stats;
 
 // A material's texture, resolved once for its key (a failed load is not retried every frame).
@@ -126,6 +128,19 @@ void AddItem(const CameraProxy& cam, const MeshProxy& p, const Frustum& frustum)
     const float limit = cam.layerCullDistances[static_cast<std::size_t>(p.layer & 31)];
     if ((limit > 0 && (cam.layerCullSpherical ? toCenter.magnitude() : depth) > limit) || !frustum.Sees(p.bounds)) {
         ++stats.culled;
+        return;
+    }
+    if (p.kind != DrawKind::Mesh) { // sprites, particles and trails: unlit and blended
+        gl::EffectDraw d;
+        Item item;
+        item.program = resources.Surface(false);
+        if (!item.program || !effects.Prepare(resources, p, cam, d, stats)) return;
+        item.proxy = &p;
+        item.mesh = d.mesh;
+        item.texture = d.texture;
+        item.color = d.color;
+        item.depth = depth;
+        transparent.push_back(item);
         return;
     }
     if (p.materials.empty()) return;
@@ -283,10 +298,9 @@ void DrawCamera(const CameraProxy& cam, int x, int y, int w, int h, const SunLig
         if (a.texture != b.texture) return a.texture < b.texture;
         return a.depth < b.depth;
     });
-    // Transparent: by sorting order, then back to front.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
-        if (a.proxy->sortingOrder != b.proxy->sortingOrder) return a.proxy->sortingOrder < b.proxy->sortingOrder;
-        return a.depth > b.depth;
+    // Transparent: by sorting layer, order and group, then back to front.
+    std::stable_sort(transparent.begin(), transparent.end(), [&cam](const Item& a, const Item& b) {
+        return RenderWorld::DrawsBefore(*a.proxy, a.depth, *b.proxy, b.depth, cam);
     });
     stats.prepareMs += MsSince(prepare);
 
@@ -350,6 +364,7 @@ bool GlRenderer::Start(std::string* error) {
 void GlRenderer::Stop() {
     if (!started) return;
     gl::StopUi();
+    effects.Stop();
     resources.Stop();
     materialStates.clear();
     opaque.clear();
@@ -359,7 +374,11 @@ void GlRenderer::Stop() {
 
 bool GlRenderer::IsStarted() { return started; }
 
-GpuObjectCounts GlRenderer::ObjectCounts() { return started ? resources.Counts() : GpuObjectCounts{}; }
+GpuObjectCounts GlRenderer::ObjectCounts() {
+    GpuObjectCounts counts = started ? resources.Counts() : GpuObjectCounts{};
+    if (started) effects.Count(counts);
+    return counts;
+}
 
 FrameStats GlRenderer::LastFrame() { return stats; }
 
@@ -369,6 +388,7 @@ void GlRenderer::DrawFrame(int width, int height) {
     const auto sync = Clock::now();
     RenderWorld::Sync();
     resources.Sweep();
+    effects.Sweep();
     SweepMaterials();
     stats.prepareMs += MsSince(sync);
 

@@ -21,7 +21,8 @@ struct FrameStats {
     int drawCalls = 0;   // the cameras' geometry
     int uiDrawCalls = 0; // the canvases
     int culled = 0;
-    int stateChanges = 0; // program, texture or vertex array binds
+    int stateChanges = 0;                                            // program, texture or vertex array binds
+    int sprites = 0, particleSystems = 0, particles = 0, trails = 0; // drawn, summed over cameras
     double prepareMs = 0; // syncing the world, culling and sorting (CPU)
     double submitMs = 0;  // issuing the GL calls (CPU; a software GL shades vertices here too)
 };
@@ -36,7 +37,8 @@ public:
 
     // Brings the render world up to date and draws one frame at the given drawable size: cameras by
     // depth (each base camera followed by its overlay stack), opaque front to back, then transparent
-    // back to front. A size below 1 draws nothing.
+    // (sprites, particles and trails among them) by sorting layer, order, sorting group, then back to
+    // front. A size below 1 draws nothing.
     static void DrawFrame(int width, int height);
 
     static GpuObjectCounts ObjectCounts();

@@ -21,7 +21,68 @@ std::vector<Ref<ParticleSystem>>& Systems() {
 }
 const StaticReset resetSystems([] { Systems().clear(); });
 constexpr double kTiny = 1e-9;
+
+// A number in [0, 1) fixed by the key, so a particle keeps its direction and start values every frame
+// without drawing from the game's random source.
+float Hash01(std::uint64_t key) {
+    key += 0x9e3779b97f4a7c15ull;
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ull;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111ebull;
+    key ^= key >> 31;
+    return static_cast<float>(key >> 40) / static_cast<float>(1 << 24);
+}
+
+template <class Key, class Value, class Get>
+Value Blend(const std::vector<Key>& keys, float t, Value none, Get get) {
+    if (keys.empty()) return none;
+    if (t <= keys.front().time) return get(keys.front());
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const Key& a = keys[i - 1];
+        const Key& b = keys[i];
+        if (t > b.time) continue;
+        const float span = b.time - a.time;
+        const float f = span > 0 ? (t - a.time) / span : 1;
+        return get(a) + (get(b) - get(a)) * f;
+    }
+    return get(keys.back());
+}
 } // namespace
+
+Color Gradient::Evaluate(float t) const {
+    return Blend(keys, t, Color::white, [](const Key& k) { return k.color; });
+}
+
+float KeyedCurve::Evaluate(float t) const {
+    return Blend(keys, t, 1.0f, [](const Key& k) { return k.value; });
+}
+
+void Gradient::Key::Visit(Archive& a) {
+    a("time", time);
+    a("color", color);
+}
+
+void Gradient::Visit(Archive& a) {
+    a("keys", keys);
+}
+
+void KeyedCurve::Key::Visit(Archive& a) {
+    a("time", time);
+    a("value", value);
+}
+
+void KeyedCurve::Visit(Archive& a) {
+    a("keys", keys);
+}
+
+void ParticleSystem::ColorOverLifetimeModule::Visit(Archive& a) {
+    a("enabled", enabled);
+    a("color", color);
+}
+
+void ParticleSystem::SizeOverLifetimeModule::Visit(Archive& a) {
+    a("enabled", enabled);
+    a("size", size);
+}
 
 void MinMaxCurve::Visit(Archive& a) {
     a("mode", mode);
@@ -61,6 +122,8 @@ void ParticleSystem::EmissionModule::Visit(Archive& a) {
 void ParticleSystem::Visit(Archive& a) {
     a("main", main);
     a("emission", emission);
+    a("colorOverLifetime", colorOverLifetime);
+    a("sizeOverLifetime", sizeOverLifetime);
 }
 
 void ParticleSystem::OnEnable() {
@@ -172,6 +235,75 @@ int ParticleSystem::particleCount() const {
     const double amount = AliveAmount();
     if (amount <= kTiny) return 0;
     return static_cast<int>(std::min<double>(main.maxParticles, std::ceil(amount - 1e-6)));
+}
+
+void ParticleSystem::GetParticles(std::vector<Particle>& out) const {
+    out.clear();
+    if (state == State::Stopped || !emission.enabled || !gameObject()) return;
+    const double life = main.startLifetime.Max();
+    if (life <= 0) return;
+    const double end = EmissionEnd();
+    const double emittedUntil = std::min(age, end);
+    const double oldest = std::max(age - life, clearedAt);
+
+    // Emission times and keys of the particles that may be alive, the same ones AliveAmount counts.
+    struct Birth {
+        double at;
+        std::uint64_t key;
+    };
+    std::vector<Birth> births;
+    const std::size_t cap = static_cast<std::size_t>(std::max(0, main.maxParticles));
+    const double rate = emission.rateOverTime.Max();
+    if (rate > 0 && emittedUntil > oldest) {
+        // Particle k leaves at k / rate.
+        const double first = std::max(0.0, std::floor(oldest * rate) + 1);
+        for (double k = first; k / rate < emittedUntil && births.size() < cap; ++k)
+            births.push_back({k / rate, static_cast<std::uint64_t>(k) << 1});
+    }
+    const double cycle = main.duration;
+    for (std::size_t i = 0; i < emission.bursts.size(); ++i) {
+        const Burst& b = emission.bursts[i];
+        long firstCycle = 0, lastCycle = 0;
+        if (main.loop && cycle > 0) {
+            firstCycle = std::max(0L, static_cast<long>(std::floor((age - life - b.time) / cycle)));
+            lastCycle = static_cast<long>(std::floor((age - b.time) / cycle));
+        }
+        for (long k = firstCycle; k <= lastCycle; ++k) {
+            const double at = static_cast<double>(k) * cycle + b.time;
+            if (!(at <= age && at < end && at > age - life && at > clearedAt)) continue;
+            for (int j = 0; j < std::min(b.count, main.maxParticles); ++j)
+                births.push_back(
+                    {at, (((static_cast<std::uint64_t>(k) << 20 | i) << 20 | static_cast<std::uint64_t>(j))
+                          << 1) |
+                             1});
+        }
+    }
+    std::stable_sort(births.begin(), births.end(),
+                     [](const Birth& a, const Birth& b) { return a.at < b.at; });
+    if (births.size() > cap) births.resize(cap);
+
+    const Vector3 origin = transform()->position();
+    const Vector3 gravity(0, -9.81f * main.gravityModifier, 0);
+    const std::uint64_t seed = static_cast<std::uint64_t>(GetInstanceID()) << 44;
+    out.reserve(births.size());
+    for (const Birth& birth : births) {
+        auto random = [&](std::uint64_t n) { return Hash01(seed ^ (birth.key * 8 + n)); };
+        const float lifetime = main.startLifetime.Evaluate(random(0));
+        const float t = static_cast<float>(age - birth.at);
+        if (lifetime <= 0 || t >= lifetime) continue;
+        const float z = 2 * random(1) - 1, phi = 2 * Mathf::PI * random(2);
+        const float ring = std::sqrt(std::max(0.0f, 1 - z * z));
+        const Vector3 direction(ring * std::cos(phi), ring * std::sin(phi), z);
+        const float normalisedAge = t / lifetime;
+        Particle p;
+        p.position =
+            origin + direction * (main.startSpeed.Evaluate(random(3)) * t) + gravity * (0.5f * t * t);
+        p.size = main.startSize.Evaluate(random(4));
+        p.color = main.startColor;
+        if (sizeOverLifetime.enabled) p.size *= sizeOverLifetime.size.Evaluate(normalisedAge);
+        if (colorOverLifetime.enabled) p.color = p.color * colorOverLifetime.color.Evaluate(normalisedAge);
+        out.push_back(p);
+    }
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {

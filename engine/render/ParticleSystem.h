@@ -1,6 +1,7 @@
 #pragma once
 // A particle system stand-in: it keeps the play state and the timing of emission and particle lifetimes
-// (a coarse particle count), and reports when it has stopped. Nothing is drawn.
+// (a coarse particle count), and reports when it has stopped. Its ParticleSystemRenderer draws the
+// particles that timing implies (GetParticles) as billboards.
 //
 // Timing, in game time (unscaled with main.useUnscaledTime) times main.simulationSpeed:
 // - Play starts emission after main.startDelay; it emits for main.duration, or until stopped when looping.
@@ -41,11 +42,42 @@ struct MinMaxCurve {
     MinMaxCurve(float min, float max)
         : mode(ParticleSystemCurveMode::TwoConstants), constant(max), constantMin(min), constantMax(max) {}
 
+    // The value at `lerp` (0..1) between the two constants; the constant itself otherwise.
+    float Evaluate(float lerp) const {
+        return mode == ParticleSystemCurveMode::TwoConstants ? Mathf::Lerp(constantMin, constantMax, lerp)
+                                                             : constant;
+    }
     // The largest value it can take.
     float Max() const {
         return mode == ParticleSystemCurveMode::Constant ? constant : Mathf::Max(constantMin, constantMax);
     }
 
+    void Visit(Archive& a);
+};
+
+// Colours over 0..1, blended linearly between keys (sorted by time); white without keys.
+struct Gradient {
+    struct Key {
+        float time = 0;
+        Color color = Color::white;
+        void Visit(Archive& a);
+    };
+    std::vector<Key> keys;
+
+    Color Evaluate(float t) const;
+    void Visit(Archive& a);
+};
+
+// Values over 0..1, blended linearly between keys (sorted by time); 1 without keys.
+struct KeyedCurve {
+    struct Key {
+        float time = 0;
+        float value = 1;
+        void Visit(Archive& a);
+    };
+    std::vector<Key> keys;
+
+    float Evaluate(float t) const;
     void Visit(Archive& a);
 };
 
@@ -93,8 +125,23 @@ public:
         void Visit(Archive& a);
     };
 
+    // Multiplies each particle's start colour over its lifetime.
+    struct ColorOverLifetimeModule {
+        bool enabled = false;
+        Gradient color;
+        void Visit(Archive& a);
+    };
+    // Multiplies each particle's start size over its lifetime.
+    struct SizeOverLifetimeModule {
+        bool enabled = false;
+        KeyedCurve size;
+        void Visit(Archive& a);
+    };
+
     MainModule main;
     EmissionModule emission;
+    ColorOverLifetimeModule colorOverLifetime;
+    SizeOverLifetimeModule sizeOverLifetime;
     // Raised after the behaviours' OnParticleSystemStopped, when main.stopAction is Callback.
     Event<> onStopped;
 
@@ -116,6 +163,18 @@ public:
     int particleCount() const;
     // Position in the current cycle, 0..duration.
     float time() const;
+
+    struct Particle {
+        Vector3 position; // world space
+        float size = 1;
+        Color color = Color::white;
+    };
+    // The particles alive now, as the emission timing places them: each leaves the system's position in
+    // a direction of its own at its start speed, falls by main.gravityModifier and takes its colour and
+    // size over its lifetime. Start values given as two constants vary per particle. Both simulation
+    // spaces place the particles around the system's current position. Oldest first, at most
+    // main.maxParticles; none while stopped or with a lifetime of 0 or less.
+    void GetParticles(std::vector<Particle>& out) const;
 
     // Advances the system by `dt` of its own time (the frame stage calls it with the frame's delta).
     void Simulate(float dt);
@@ -152,10 +211,12 @@ private:
     double clearedAt = -kNever; // particles emitted at or before this age are gone
 };
 
-// Draws the particles of the system on its object.
+// Draws the particles of the system on its object as billboards facing the camera, in its first
+// material (a plain white one when it has none).
 class ParticleSystemRenderer : public Renderer {
 public:
     COMPONENT_TYPE(ParticleSystemRenderer)
+    ParticleSystemRenderer() { proxy = RenderWorld::AddRenderer(this, DrawKind::Particles); }
 };
 
 } // namespace engine

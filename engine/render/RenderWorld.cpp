@@ -2,11 +2,20 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/StaticReset.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace engine {
 
@@ -68,13 +77,86 @@ void ResolveAssets(MeshProxy& p) {
     if (dirty) r->sharedMaterials();
 }
 
+void SyncSorting(MeshProxy& p, const Renderer& r, const Transform* t) {
+    p.sortingLayer = SortingLayer::ValueOf(r.sortingLayerID, r.sortingLayerName);
+    p.sortingOrder = r.sortingOrder;
+    p.groups.clear();
+    for (; t; t = t->parent()) {
+        const SortingGroup* g = t->GetComponent<SortingGroup>();
+        if (!g || !g->isActiveAndEnabled()) continue;
+        p.groups.push_back({SortingLayer::ValueOf(g->sortingLayerID, g->sortingLayerName), g->sortingOrder,
+                            t->position(), static_cast<std::uint32_t>(g->GetInstanceID())});
+    }
+    std::reverse(p.groups.begin(), p.groups.end());
+}
+
+void SyncMaterials(MeshProxy& p, Renderer& r) {
+    if (!p.dirty) return;
+    p.dirty = false;
+    const std::vector<Material*> list = r.sharedMaterials();
+    p.materials.assign(list.begin(), list.end());
+    p.hasBlock = r.HasPropertyBlock();
+    if (p.hasBlock) r.GetPropertyBlock(p.block); else p.block.Clear();
+}
+
+// World bounds of particles or trail points.
+Bounds PointBounds(const std::vector<DrawPoint>& points, const Vector3& fallback) {
+    if (points.empty()) return Bounds(fallback, Vector3::zero);
+    Vector3 lo = points[0].position, hi = lo;
+    for (const DrawPoint& d : points) {
+        const Vector3 half = Vector3::one * (std::abs(d.size) * 0.5f);
+        lo = Vector3::Min(lo, d.position - half);
+        hi = Vector3::Max(hi, d.position + half);
+    }
+    return Bounds((lo + hi) * 0.5f, hi - lo);
+}
+
+// Sprites, particle systems and trails.
+void SyncDrawn(MeshProxy& p, Renderer& r, const Transform* t) {
+    p.mesh = nullptr;
+    p.missingMesh.clear();
+    p.mirrored = false;
+    if (p.kind == DrawKind::Sprite) {
+        auto& s = static_cast<SpriteRenderer&>(r);
+        p.sprite = s.sprite();
+        p.tint = s.color;
+        p.flipX = s.flipX;
+        p.flipY = s.flipY;
+        if (!p.posed || t->ChangeStamp() != p.stamp) {
+            p.posed = true;
+            p.stamp = t->ChangeStamp();
+            p.localToWorld = t->localToWorldMatrix();
+        }
+        p.mirrored = p.localToWorld.determinant() < 0;
+        p.bounds = s.bounds();
+        return;
+    }
+    p.localToWorld = Matrix4x4::identity;
+    p.points.clear();
+    if (p.kind == DrawKind::Particles) {
+        static std::vector<ParticleSystem::Particle> particles; // scratch, kept to spare allocations
+        particles.clear();
+        if (const ParticleSystem* system = r.GetComponent<ParticleSystem>()) system->GetParticles(particles);
+        for (const ParticleSystem::Particle& q : particles)
+            p.points.push_back({q.position, q.size, q.color});
+    } else {
+        static_cast<TrailRenderer&>(r).GetDrawPoints(Time::timeAsDouble, p.points);
+    }
+    p.bounds = PointBounds(p.points, t->position());
+}
+
 void SyncMesh(MeshProxy& p) {
     Renderer& r = *p.owner;
     GameObject* go = r.gameObject();
     p.visible = go && r.isVisible();
     if (!p.visible) return;
     p.layer = go->layer();
-    p.sortingOrder = r.sortingOrder;
+    SyncSorting(p, r, go->transform());
+    if (p.kind != DrawKind::Mesh) {
+        SyncMaterials(p, r);
+        SyncDrawn(p, r, go->transform());
+        return;
+    }
 
     Mesh* mesh = nullptr;
     std::string missing;
@@ -93,13 +175,7 @@ void SyncMesh(MeshProxy& p) {
     p.mesh = mesh;
     p.missingMesh = std::move(missing);
 
-    if (p.dirty) {
-        p.dirty = false;
-        const std::vector<Material*> list = r.sharedMaterials();
-        p.materials.assign(list.begin(), list.end());
-        p.hasBlock = r.HasPropertyBlock();
-        if (p.hasBlock) r.GetPropertyBlock(p.block); else p.block.Clear();
-    }
+    SyncMaterials(p, r);
 
     if (p.skinned) {
         SyncSkin(p, static_cast<SkinnedMeshRenderer&>(r), mesh);
@@ -125,6 +201,34 @@ RenderHandle RenderWorld::AddMesh(Renderer* owner, bool skinned) {
     p->owner = owner;
     p->skinned = skinned;
     return h;
+}
+
+RenderHandle RenderWorld::AddRenderer(Renderer* owner, DrawKind kind) {
+    RenderHandle h = AddMesh(owner, false);
+    Meshes().Get(h)->kind = kind;
+    return h;
+}
+
+bool RenderWorld::DrawsBefore(const MeshProxy& a, float depthA, const MeshProxy& b, float depthB,
+                              const CameraProxy& cam) {
+    // Level i of a renderer: its i-th sorting group, or the renderer itself past its groups.
+    auto level = [&](const MeshProxy& p, std::size_t i, float depth) {
+        if (i < p.groups.size()) {
+            const SortingLevel& g = p.groups[i];
+            const float distance = Vector3::Dot(g.position - cam.position, cam.forward);
+            return std::tuple(g.layer, g.order, distance, g.group);
+        }
+        return std::tuple(p.sortingLayer, p.sortingOrder, depth, 0u);
+    };
+    for (std::size_t i = 0;; ++i) {
+        const auto [layerA, orderA, distanceA, groupA] = level(a, i, depthA);
+        const auto [layerB, orderB, distanceB, groupB] = level(b, i, depthB);
+        if (layerA != layerB) return layerA < layerB;
+        if (orderA != orderB) return orderA < orderB;
+        if (groupA != 0 && groupA == groupB) continue; // the same group: its members sort inside it
+        if (distanceA != distanceB) return distanceA > distanceB;
+        return groupA < groupB; // keeps each group's members together
+    }
 }
 
 RenderHandle RenderWorld::AddCamera(Camera* owner) {

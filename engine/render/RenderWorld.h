@@ -1,7 +1,8 @@
 #pragma once
-// What a GPU driver draws: handle-keyed proxies of the cameras, mesh renderers, skinned mesh renderers
-// and lights. Components own a handle and mark their proxy dirty when a setter changes it; Sync() brings
-// the proxies up to date (visibility, layer, and the pose when the transform's change stamp moved).
+// What a GPU driver draws: handle-keyed proxies of the cameras, renderers (meshes, skinned meshes,
+// sprites, particle systems, trails) and lights. Components own a handle and mark their proxy dirty when
+// a setter changes it; Sync() brings the proxies up to date (visibility, layer, sorting, and the pose
+// when the transform's change stamp moved; the particles and trail points every time).
 // Without a driver nobody calls Sync and the world only keeps handles and dirty flags.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -30,11 +31,31 @@ struct RenderHandle {
     bool operator==(const RenderHandle&) const = default;
 };
 
+enum class DrawKind { Mesh, Sprite, Particles, Trail };
+
+// A sorting group around a renderer: its sorting layer's place, its order in layer and where it stands.
+struct SortingLevel {
+    int layer = 0;
+    int order = 0;
+    Vector3 position;
+    std::uint32_t group = 0; // the group's instance id
+};
+
+// A particle or a trail point in world space (size: a trail's width there).
+struct DrawPoint {
+    Vector3 position;
+    float size = 1;
+    Color color = Color::white;
+};
+
 struct MeshProxy {
     bool visible = false; // enabled on an active object
     bool skinned = false;
+    DrawKind kind = DrawKind::Mesh;
     int layer = 0;
+    int sortingLayer = 0; // the sorting layer's place in the draw order
     int sortingOrder = 0;
+    std::vector<SortingLevel> groups; // the sorting groups above the renderer, outermost first
     Matrix4x4 localToWorld;
     bool mirrored = false; // negative scale: the faces turn
     Bounds bounds;         // world space
@@ -44,6 +65,12 @@ struct MeshProxy {
     bool hasBlock = false;
     MaterialPropertyBlock block;
     std::vector<Matrix4x4> bones; // skinned: bone.localToWorld * bindpose, relative to localToWorld
+    // Sprites: the sprite (its texture replaces the material's), tint and mirroring, in localToWorld.
+    Ref<Sprite> sprite;
+    Color tint = Color::white;
+    bool flipX = false, flipY = false;
+    // Particles (billboards) and trails (a ribbon, oldest point first): localToWorld is the identity.
+    std::vector<DrawPoint> points;
 
     // Sync's own bookkeeping.
     Renderer* owner = nullptr;
@@ -137,6 +164,7 @@ private:
 class RenderWorld {
 public:
     static RenderHandle AddMesh(Renderer* owner, bool skinned);
+    static RenderHandle AddRenderer(Renderer* owner, DrawKind kind);
     static RenderHandle AddCamera(Camera* owner);
     static RenderHandle AddLight(Light* owner);
     static void RemoveMesh(RenderHandle& h);
@@ -152,6 +180,11 @@ public:
     static ProxyTable<CameraProxy>& Cameras();
     static ProxyTable<LightProxy>& Lights();
     static CameraProxy* GetCamera(RenderHandle h) { return Cameras().Get(h); }
+
+    // Transparent draw order for a camera: sorting layer, then order in layer, a sorting group sorting
+    // its renderers as one unit (at the group's position), then farther first. `depthA`, `depthB`: the
+    // renderers' distances along the view axis.
+    static bool DrawsBefore(const MeshProxy& a, float depthA, const MeshProxy& b, float depthB, const CameraProxy& cam);
 
     // Light that reaches every lit surface.
     static inline Color ambientLight = Color(0.25f, 0.25f, 0.25f, 1);

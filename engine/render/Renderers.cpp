@@ -102,7 +102,22 @@ const StaticReset resetTrails([] { Trails().clear(); });
 } // namespace
 
 TrailRenderer::TrailRenderer() {
+    proxy = RenderWorld::AddRenderer(this, DrawKind::Trail);
     Trails().emplace_back(this);
+}
+
+void TrailRenderer::GetDrawPoints(double now, std::vector<DrawPoint>& out) const {
+    out.clear();
+    if (time <= 0) return;
+    auto add = [&](const Vector3& at, double age) {
+        const float t = static_cast<float>(age / time);
+        out.push_back({at, Mathf::Lerp(startWidth, endWidth, t) * widthMultiplier,
+                       Color::Lerp(startColor, endColor, t)});
+    };
+    for (const Point& p : points)
+        if (now - p.at < time) add(p.position, now - p.at);
+    const Vector3 here = transform()->position();
+    if (emitting && (out.empty() || out.back().position != here)) add(here, 0);
 }
 
 void TrailRenderer::Advance(double now) {

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a sprite, tinted and optionally mirrored.
+// Draws a sprite, tinted and optionally mirrored, from both sides, in the transparent pass. The sprite's
+// texture replaces the material's; without a material it draws unlit.
 #include "engine/content/Registry.h"
 #include "engine/render/AssetSlot.h"
 #include "engine/render/Renderer.h"
@@ -10,6 +11,7 @@ namespace engine {
 class SpriteRenderer : public Renderer {
 public:
     COMPONENT_TYPE(SpriteRenderer)
+    SpriteRenderer() { proxy = RenderWorld::AddRenderer(this, DrawKind::Sprite); }
 
     Color color = Color::white;
     bool flipX = false;

@@ -1,6 +1,8 @@
 #pragma once
-// A trail behind a moving object. The stand-in keeps its settings and the points it would draw: one each
-// frame while emitting and moved at least minVertexDistance, each living `time` seconds of game time.
+// A trail behind a moving object: a ribbon through its points facing the camera. A point is added each
+// frame while emitting and moved at least minVertexDistance, and lives `time` seconds of game time; its
+// colour and width run from the start values (new) to the end values (`time` old), so a trail with a
+// clear end colour fades out.
 #include "engine/content/Registry.h"
 #include "engine/render/Renderer.h"
 
@@ -26,6 +28,9 @@ public:
     // last point; the frame stage runs it for every visible trail.
     void Advance(double now);
     static void UpdateAll();
+    // The points as drawn at game time `now`, oldest first, with the object's position as the newest
+    // while emitting.
+    void GetDrawPoints(double now, std::vector<DrawPoint>& out) const;
 
     void Visit(Archive& a) override;
 

@@ -281,4 +281,50 @@ TEST_F(ParticleTest, StopActionsDisableOrDestroyTheObject) {
     EXPECT_TRUE(disabledListener->stoppedAt.empty()) << "only the Callback action calls back";
 }
 
+TEST_F(ParticleTest, DrawnParticlesAreTheOnesTheTimingCountsAtTheirStartSpeed) {
+    ParticleSystem* ps = MakeSystem(false, 1, 0.5f);
+    ps->transform()->SetPosition(Vector3(3, 0, 0));
+    ps->main.startSpeed = 2;
+    ps->Play();
+    RunUntil(0.75);
+    std::vector<ParticleSystem::Particle> particles;
+    ps->GetParticles(particles);
+    ASSERT_EQ(static_cast<int>(particles.size()), ps->particleCount());
+    // Left at 0.3, 0.4, ... 0.7 s, oldest first.
+    const float expected[] = {0.9f, 0.7f, 0.5f, 0.3f, 0.1f};
+    for (std::size_t i = 0; i < particles.size(); ++i)
+        EXPECT_NEAR(Vector3::Distance(particles[i].position, Vector3(3, 0, 0)), expected[i], 1e-4f) << i;
+
+    const Vector3 oldest = particles[0].position;
+    ps->main.gravityModifier = 1;
+    ps->GetParticles(particles);
+    EXPECT_NEAR(particles[0].position.y, oldest.y - 0.5f * 9.81f * 0.45f * 0.45f, 1e-4f)
+        << "gravity pulls it down";
+    EXPECT_EQ(particles[0].position.x, oldest.x);
+
+    ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    ps->GetParticles(particles);
+    EXPECT_TRUE(particles.empty());
+}
+
+TEST_F(ParticleTest, ZeroOrNegativeLifetimeEmitsNothingAndStillStops) {
+    for (MinMaxCurve lifetime : {MinMaxCurve(0), MinMaxCurve(-1), MinMaxCurve(-2, 0)}) {
+        SCOPED_TRACE(lifetime.Max());
+        Engine::Reset();
+        ParticleSystem* ps = MakeSystem(false, 1, 0);
+        ps->main.startLifetime = lifetime;
+        ps->emission.bursts = {{0, 5}, {0.5f, 5}};
+        ps->Play();
+        std::vector<ParticleSystem::Particle> particles;
+        for (double t : {0.25, 0.5, 0.75}) {
+            RunUntil(t);
+            ps->GetParticles(particles);
+            EXPECT_EQ(ps->particleCount(), 0);
+            EXPECT_TRUE(particles.empty());
+        }
+        RunUntil(2);
+        EXPECT_EQ(listener->stoppedAt, std::vector<double>{1.0});
+    }
+}
+
 } // namespace
