@@ -111,7 +111,7 @@ def boot():
     for name in ("Toast", "ToastMiddle"):
         element = s.comp("ToastElement")
         bg = s.comp("Image", kit.sliced("toast", raycast=False))
-        t, _ = s.ui(name, toast_root, size=(900, 100), components=[bg, element, s.comp("CanvasGroup", {"alpha": 0})],
+        t, _ = s.ui(name, toast_root, size=(900, 100), components=[bg, element, s.comp("CanvasGroup", {"alpha": 1})],
                     active=False)
         _, label = s.text("Text", t, "", size=(840, 90), style=kit.text("label", display=False))
         element["fields"].update({"imgBackground": {"ref": bg["id"]}, "txtContent": {"ref": label}})

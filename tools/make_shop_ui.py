@@ -109,13 +109,13 @@ def buy_button(doc, parent, x, y, w, h, pack_cid):
     return price
 
 
-def reward_cell(doc, name, parent, x, y):
+def reward_cell(doc, name, parent, x, y, icon="booster_1"):
     """A reward cell (UIResourceItem): background, icon, thumb and quantity."""
     oid, _, ids = doc.obj(name, parent, at(x, y, 150, 150), [image(kit.sliced("panel_inner"))])
     cell_cid = doc.cid()
     doc.objects[-1]["components"].append({"type": "UIResourceItem", "id": cell_cid, "fields": {}})
-    _, _, logo = doc.obj("IconLogo", oid, at(0, 10, 100, 100), [image(kit.icon("booster_1"), False)])
-    _, _, thumb = doc.obj("IconThumb", oid, at(0, 10, 100, 100), [image(kit.icon("booster_1"), False)],
+    _, _, logo = doc.obj("IconLogo", oid, at(0, 10, 100, 100), [image(kit.icon(icon), False)])
+    _, _, thumb = doc.obj("IconThumb", oid, at(0, 10, 100, 100), [image(kit.icon(icon), False)],
                           active=False)
     qty = label(doc, "Quantity", oid, at(0, -52, 140, 40), "", 32, INK)
     set_fields(doc, oid, cell_cid, {
@@ -152,7 +152,10 @@ def build():
     shop_cid = doc.cid()
     doc.objects[-1]["components"].append({"type": "UIShop", "id": shop_cid, "fields": {}})
 
-    scroll, _, scroll_ids = doc.obj("Scroll View", root, stretch(), [image([0, 0, 0, 0])])
+    # The view starts below the notch margin.
+    view = stretch()
+    view["anchorMax"] = [1, kit.TOP]
+    scroll, _, scroll_ids = doc.obj("Scroll View", root, view, [image([0, 0, 0, 0])])
     scroll_cid = doc.cid()
     doc.objects[-1]["components"].append({"type": "ScrollRect", "id": scroll_cid, "fields": {}})
     viewport, viewport_rect, _ = doc.obj("Viewport", scroll, stretch(), [image([0, 0, 0, 0]), ("RectMask2D", {})])
@@ -181,7 +184,7 @@ def build():
     s_coin = label(doc, "Coin", starter, at(-330, -10, 260, 60), "0", 44, INK)
     s_cells = [reward_cell(doc, "Booster%d" % (i + 1), starter, -80 + 170 * i, 30)
                for i in range(STARTER_BOOSTER_CELLS)]
-    s_heart = reward_cell(doc, "Heart", starter, 340, 30)
+    s_heart = reward_cell(doc, "Heart", starter, 340, 30, "heart_infinite")
     s_price = buy_button(doc, starter, 0, -130, 360, 100, starter_cid)
     f = pack_fields(s_price, s_name)
     f.update({"lstRewardsBooster": [ref(c) for c in s_cells], "rwHeart": ref(s_heart),
@@ -204,7 +207,7 @@ def build():
         coin = label(doc, "Coin", pack, at(-370, -100, 200, 50), "0", 40, INK)
         cells = [reward_cell(doc, "Booster%d" % (i + 1), pack, -120 + 170 * i, 10)
                  for i in range(COMBO_BOOSTER_CELLS)]
-        heart = reward_cell(doc, "Heart", pack, 220, 10)
+        heart = reward_cell(doc, "Heart", pack, 220, 10, "heart_infinite")
         price = buy_button(doc, pack, 360, -110, 240, 90, cid)
         f = pack_fields(price, name)
         f.update({"ePack": index, "lstRewardsBooster": [ref(c) for c in cells], "rwHeart": ref(heart),

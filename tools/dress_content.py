@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""Dresses the hand-made popup templates (the notice and the buy-booster popup) with the UI kit: sets the
-images' sprites and the texts' type by object path, keeping every object, id and reference. Running it
-again changes nothing.
+"""Dresses hand-made content with the UI kit: the popup templates (the notice and the buy-booster popup)
+get their images' sprites and their texts' type by object path, keeping every object, id and reference;
+the currency info gets each item's icon. Running it again changes nothing.
 
-Run from anywhere: python3 tools/dress_popups.py
+Run from anywhere: python3 tools/dress_content.py
 """
 import json
 import os
 
 import ui_kit as kit
 
-UI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates", "ui")
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+UI = os.path.join(CONTENT, "templates", "ui")
+
+ITEM_ICONS = {"GOLD": "coin", "TICKET": "ticket", "BOOSTER_1": "booster_1", "BOOSTER_2": "booster_2",
+              "BOOSTER_3": "booster_3", "BOOSTER_4": "booster_4", "HEART_INFI": "heart_infinite",
+              "REMOVE_ADS": "no_ads"}
 
 DIM = {"color": kit.rgba("night", 0.75)}
 
@@ -35,12 +40,13 @@ LOOKS = {
         "Panel/ButtonBuy/Price": {"Text": kit.text("number", size=48)},
         "Panel/ButtonClose": {"Image": kit.icon("button_close", raycast=True)},
         "Panel/ButtonClose/Text": {"Text": {"text": ""}},
-        "CoinHolder": {"RectTransform": {"anchorMin": [0.5, kit.TOP], "anchorMax": [0.5, kit.TOP],
-                                         "pivot": [0.5, 1], "anchoredPosition": [0, -20],
-                                         "sizeDelta": [360, 96]}},
+        # Over the lobby's coin counter (tools/make_scenes.py, top_bar), so the balance stays in one place.
+        "CoinHolder": {"RectTransform": {"anchorMin": [0, kit.TOP], "anchorMax": [0, kit.TOP],
+                                         "pivot": [0, 0.5], "anchoredPosition": [90, -60],
+                                         "sizeDelta": [300, 84]}},
         "CoinHolder/Quantity": {"Text": kit.text("number", alignment=kit.MIDDLE_LEFT, size=44),
-                                "RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-                                                  "sizeDelta": [-130, -16], "anchoredPosition": [45, 0]}},
+                                "RectTransform": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                                                  "sizeDelta": [160, 70], "anchoredPosition": [66, 0]}},
     },
 }
 
@@ -106,6 +112,18 @@ def dress(file_name):
         f.write("\n".join(lines) + "\n")
 
 
+def currency_icons():
+    path = os.path.join(CONTENT, "assets", "DataCurrencyInfoRewards.json")
+    with open(path) as f:
+        doc = json.load(f)
+    for info in doc["fields"]["InfoCurrency"]:
+        info["icon"] = kit.sprite(ITEM_ICONS[info["type"]])
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     for name in LOOKS:
         dress(name)
+    currency_icons()
