@@ -76,7 +76,7 @@ def boot():
     splash, _ = s.stretch("UISplashLoading", canvas, [s.comp("Image", kit.backdrop()), splash_ui], active=False)
     s.image("Rays", splash, kit.icon("rays"), size=(1000, 1000), pos=(0, 260))
     s.image("Logo", splash, kit.icon("weapon_12"), size=(420, 420), pos=(0, 300))
-    s.text("Title", splash, "Blade Merge", size=(1000, 140), pos=(0, -20), style=kit.text("title", "gold"))
+    s.text("Title", splash, "Blade Merge", size=(900, 140), pos=(0, -20), style=kit.text("title", "gold"))
     bar_bg, _ = s.ui("Bar", splash, size=(816, 56), pos=(0, -500), components=[
         s.comp("Image", kit.sliced("bar_frame", raycast=False))])
     _, bar = s.ui("Fill", bar_bg, (0, 0), (0, 1), (0, -16), (8, 0), pivot=(0, 0.5), components=[
