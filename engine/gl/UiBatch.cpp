@@ -277,8 +277,13 @@ bool UiBatch::EmitGraphic(Graphic* g, const State& s, StencilOp op, bool colorWr
         Use(texture, nullptr, solid, s, op, colorWrite, op != StencilOp::Test);
         EmitImage(*image, rect);
     } else if (auto* text = dynamic_cast<Text*>(g)) {
-        Font* font = Font::Get(text->font, text->fontStyle == FontStyle::Bold ||
-                                               text->fontStyle == FontStyle::BoldAndItalic);
+        // Faces live for the process: the one found last time serves while the family and style stay.
+        const TextCache& cached = texts[KeyOf(text)];
+        const bool bold = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
+        Font* font = cached.owner.get() == text && cached.font && cached.family == text->font &&
+                             cached.style == static_cast<int>(text->fontStyle)
+                         ? cached.font
+                         : Font::Get(text->font, bold);
         if (!font) return false;
         mode = kUiGlyph;
         Use(nullptr, font, false, s, op, colorWrite, op != StencilOp::Test);

@@ -43,30 +43,42 @@ protected:
         text->fontSize = size;
         return text;
     }
+    // A 128 x 128 picture drawn by the UI itself, corners red (bottom left), green (bottom right), blue
+    // (top left) and yellow (top right), 32 pixels each, grey elsewhere; kept as a whole-picture sprite.
+    // Clears the canvases and makes a fresh one.
+    Sprite* CornerSprite() {
+        Box(canvas->transform(), 0, 0, 128, 128, Color(0.5f, 0.5f, 0.5f));
+        Box(canvas->transform(), 0, 0, 32, 32, Color::red);
+        Box(canvas->transform(), 96, 0, 32, 32, Color::green);
+        Box(canvas->transform(), 0, 96, 32, 32, Color::blue);
+        Box(canvas->transform(), 96, 96, 32, 32, Color::yellow);
+        Draw();
+        std::filesystem::create_directories(content / "textures");
+        if (!GlRenderer::WriteScreenshot(content / "textures/corners.png", kWidth, kHeight, nullptr))
+            return nullptr;
+        std::ofstream(content / "catalog.json")
+            << R"({"Corners": {"kind": "asset", "path": "Corners.json"}})";
+        std::ofstream(content / "Corners.json")
+            << R"({"type": "Texture", "fields": {"width": 128, "height": 128, "file": "textures/corners.png"}})";
+        if (!Catalog::Load(content.Path())) return nullptr;
+        ClearCanvases();
+        canvas = MakeCanvas();
+        sprite.texture.SetKey("Corners");
+        sprite.rect = Rect(0, 0, 128, 128);
+        return &sprite;
+    }
+    void TearDown() override {
+        Catalog::Unload();
+        uitest::GlUiTest<128, 128>::TearDown();
+    }
     testsupport::TempDir content;
+    Sprite sprite;
 };
 
 TEST_F(UiDrawTest, ASlicedImageKeepsItsCornersAtTwoSizes) {
-    // The picture: corners red (bottom left), green (bottom right), blue (top left), yellow (top right).
-    Box(canvas->transform(), 0, 0, 128, 128, Color(0.5f, 0.5f, 0.5f));
-    Box(canvas->transform(), 0, 0, 32, 32, Color::red);
-    Box(canvas->transform(), 96, 0, 32, 32, Color::green);
-    Box(canvas->transform(), 0, 96, 32, 32, Color::blue);
-    Box(canvas->transform(), 96, 96, 32, 32, Color::yellow);
-    Draw();
-    std::filesystem::create_directories(content / "textures");
-    ASSERT_TRUE(GlRenderer::WriteScreenshot(content / "textures/corners.png", kWidth, kHeight, nullptr));
-    std::ofstream(content / "catalog.json") << R"({"Corners": {"kind": "asset", "path": "Corners.json"}})";
-    std::ofstream(content / "Corners.json")
-        << R"({"type": "Texture", "fields": {"width": 128, "height": 128, "file": "textures/corners.png"}})";
-    ASSERT_TRUE(Catalog::Load(content.Path()));
-    ClearCanvases();
-
-    Sprite sprite;
-    sprite.texture.SetKey("Corners");
-    sprite.rect = Rect(0, 0, 128, 128);
-    sprite.border = Vector4(32, 32, 32, 32);
-    canvas = MakeCanvas();
+    Sprite* sprite = CornerSprite();
+    ASSERT_NE(sprite, nullptr);
+    sprite->border = Vector4(32, 32, 32, 32);
 
     struct Size {
         float w, h;
@@ -74,7 +86,7 @@ TEST_F(UiDrawTest, ASlicedImageKeepsItsCornersAtTwoSizes) {
     for (Size size : {Size{80, 72}, Size{124, 110}}) {
         SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
         Image* image = Box(canvas->transform(), 2, 3, size.w, size.h, Color::white);
-        image->SetSprite(&sprite);
+        image->SetSprite(sprite);
         image->type = Image::Type::Sliced;
         Draw();
         const int x0 = 2, y0 = 3, x1 = 2 + static_cast<int>(size.w), y1 = 3 + static_cast<int>(size.h);
@@ -93,7 +105,23 @@ TEST_F(UiDrawTest, ASlicedImageKeepsItsCornersAtTwoSizes) {
         EXPECT_TRUE(Near(At((x0 + x1) / 2, (y0 + y1) / 2), Color(0.5f, 0.5f, 0.5f)));
         DestroyImmediate(image->gameObject());
     }
-    Catalog::Unload();
+}
+
+TEST_F(UiDrawTest, ATiledImageRepeatsItsSpriteAndCutsTheLastTiles) {
+    Sprite* sprite = CornerSprite();
+    ASSERT_NE(sprite, nullptr);
+    sprite->pixelsPerUnit = 200; // 64 canvas units a tile
+    Image* image = Box(canvas->transform(), 0, 0, 128, 96, Color::white);
+    image->SetSprite(sprite);
+    image->type = Image::Type::Tiled;
+    Draw();
+    for (int x : {4, 68}) {
+        EXPECT_TRUE(Near(At(x, 4), Color::red)) << x << " " << Show(At(x, 4));
+        EXPECT_TRUE(Near(At(x + 56, 4), Color::green)) << x << " " << Show(At(x + 56, 4));
+        EXPECT_TRUE(Near(At(x, 68), Color::red)) << x << " " << Show(At(x, 68)); // the cut row's bottom
+        EXPECT_TRUE(Near(At(x + 24, 90), Color(0.5f, 0.5f, 0.5f))) << x << " " << Show(At(x + 24, 90));
+    }
+    EXPECT_FALSE(At(64, 100).Lit()) << Show(At(64, 100));
 }
 
 TEST_F(UiDrawTest, AFilledImageAtAQuarterCoversItsShareOfItsRect) {
@@ -142,10 +170,10 @@ TEST_F(UiDrawTest, AFilledImageAtAQuarterCoversItsShareOfItsRect) {
 }
 
 TEST_F(UiDrawTest, PreserveAspectFitsTheSpriteInsideItsRect) {
-    Sprite sprite; // no texture: drawn in the image's colour
-    sprite.rect = Rect(0, 0, 200, 100);
+    Sprite wide; // no texture: drawn in the image's colour
+    wide.rect = Rect(0, 0, 200, 100);
     Image* image = Box(canvas->transform(), 14, 14, 100, 100, Color::white);
-    image->SetSprite(&sprite);
+    image->SetSprite(&wide);
     image->preserveAspect = true;
     image->rectTransform()->SetPivot(Vector2(0.5f, 0.5f));
     image->rectTransform()->SetAnchoredPosition(Vector2(64, 64));
