@@ -3,13 +3,15 @@
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/gl/GlRenderer.h"
-#include "engine/window/Window.h"
+#include "engine/input/InputScript.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/DurableWriter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/SecurePrefs.h"
+#include "engine/window/Window.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/profile/DeviceProfile.h"
 
@@ -19,14 +21,18 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace app {
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
-void OnSignal(int) { stopRequested = 1; }
+void OnSignal(int) {
+    stopRequested = 1;
+}
 
 const char* const kExitEvents[] = {"lobby", "level-end"};
 
@@ -40,6 +46,18 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
         return out >= 1 && out <= 16384;
     };
     return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
+
+bool ReadTextFile(const std::string& path, std::string& text, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot be read";
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
 }
 
 } // namespace
@@ -59,11 +77,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     cli.add_option("--clock", o.clock, "the UTC time at frame 0, ISO 8601");
     cli.add_option("--secure-key-file", o.secureKeyFile, "the enciphered store's key file");
     cli.add_option("--profile", o.profile, "JSON laid over content/config/device_default.json");
-    cli.add_option("--remote-config", o.remoteConfig, "JSON of remote values laid over content/config/remote_config.json");
+    cli.add_option("--remote-config", o.remoteConfig,
+                   "JSON of remote values laid over content/config/remote_config.json");
     std::string windowSize;
     cli.add_option("--window", windowSize, "the window's size in pixels, WxH (default 540x960)");
-    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame drawn when the run stops (needs a window)");
+    cli.add_option("--screenshot", o.screenshot,
+                   "write a PNG of the last frame drawn when the run stops (needs a window)");
     cli.add_option("--scene", o.scene, "start in the named scene instead of the lobby");
+    cli.add_option("--input", o.input, "an input script played from frame 0 (format in docs/DESIGN.md)");
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
@@ -95,6 +116,14 @@ int Run(int argc, char** argv) {
     }
 
     using namespace engine;
+    InputScript script;
+    if (!o.input.empty()) {
+        std::string text;
+        if (!ReadTextFile(o.input, text, &error) || !InputScript::Parse(text, script, &error)) {
+            std::fprintf(stderr, "game: --input %s: %s\n", o.input.c_str(), error.c_str());
+            return 2;
+        }
+    }
     Runtime::Install();
     Random::InitState(o.seed);
 
@@ -122,7 +151,8 @@ int Run(int argc, char** argv) {
     std::filesystem::path folder = DataFolder::Path();
     if (!CheckFolderWritable(folder, &error)) {
         // Every save would fail: refuse to start rather than play on losing progress.
-        std::fprintf(stderr, "game: the data folder %s cannot be written: %s\n", folder.c_str(), error.c_str());
+        std::fprintf(stderr, "game: the data folder %s cannot be written: %s\n", folder.c_str(),
+                     error.c_str());
         return o.dataDir.empty() ? 1 : 2;
     }
     std::optional<std::filesystem::path> keyFile;
@@ -145,6 +175,8 @@ int Run(int argc, char** argv) {
         } else {
             windowed = true;
             engine::Engine::Get().AddStageHook(FrameStage::Render, [] {
+                // The GL driver keeps what its shader builds and draws allocate until it unloads.
+                IgnoreLeaksInScope driverAllocations;
                 if (GlRenderer::IsStarted()) GlRenderer::DrawFrame(Window::width(), Window::height());
             });
         }
@@ -175,6 +207,9 @@ int Run(int argc, char** argv) {
         return 1;
     }
 
+    // Frame 0 is the first frame after the boot.
+    if (!o.input.empty()) script.Play();
+
     const float frameTime = 1.0f / 60.0f;
     Engine& engine = Engine::Get();
     int status = 0;
@@ -188,7 +223,8 @@ int Run(int argc, char** argv) {
         if (o.frames >= 0 && frame >= o.frames) {
             stoppedByCondition = true;
             if (!o.exitWhen.empty()) {
-                std::fprintf(stderr, "game: %ld frames ran before '%s' was reached\n", o.frames, o.exitWhen.c_str());
+                std::fprintf(stderr, "game: %ld frames ran before '%s' was reached\n", o.frames,
+                             o.exitWhen.c_str());
                 status = 1;
             }
             break;
@@ -217,7 +253,8 @@ int Run(int argc, char** argv) {
             Window::SwapBuffers();
             // Where the swap does not wait for the display (no vsync), the game's frame rate bounds it.
             if (Time::targetFrameRate > 0)
-                std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / Time::targetFrameRate));
+                std::this_thread::sleep_until(now +
+                                              std::chrono::microseconds(1000000 / Time::targetFrameRate));
         } else {
             engine.Step(frameTime);
         }

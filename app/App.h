@@ -21,11 +21,13 @@ struct Options {
     int windowHeight = 960;
     std::string screenshot;
     std::string scene;
+    std::string input; // an input script file
 };
 
 // Exit codes: 0 done, 1 the run failed, 2 bad arguments or an unreadable input file.
 int Run(int argc, char** argv);
 // Parses the command line; on failure returns false with the reason in `error`.
-bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error, bool& helpShown);
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error,
+                  bool& helpShown);
 
 } // namespace app

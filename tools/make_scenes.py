@@ -7,6 +7,8 @@ after changing it.
 import json
 import os
 
+import make_merge
+import ads_native_doc
 from content_doc import Doc
 import ui_kit as kit
 
@@ -136,7 +138,7 @@ def sdk(s):
     appsflyer = s.comp("AppsFlyerManager", {"appID": "", "isDebug": False, "getConversionData": True})
     firebase = s.comp("FirebaseManager")
     rules = s.comp("AdRulesController", {"adsConfig": "AdsConfig"})
-    consent = s.comp("ConsentController")
+    consent = s.comp("GoogleMobileAdsConsentController", {"AdsConfig": "AdsConfig"})
     ads = s.comp("AdManager", {"adRulesController": {"ref": rules["id"]}, "consentController": {"ref": consent["id"]}})
     iap = s.comp("IAPController", {"iapConfig": "IapConfig"})
     inventory = s.comp("InventoryManager")
@@ -148,9 +150,22 @@ def sdk(s):
     for o in s.objects:
         if o["id"] == services:
             o["parent"] = root
+    ad_providers(s, services)
+    ads_native_doc.add_providers(s, services)
     fields.update({"_appFlyerManager": {"ref": appsflyer["id"]}, "_firebaseManager": {"ref": firebase["id"]},
                    "_adsManager": {"ref": ads["id"]}, "_iapManager": {"ref": iap["id"]},
                    "_inventory": {"ref": inventory["id"]}, "remoteConfigCacheController": {"ref": cache["id"]}})
+
+
+def ad_providers(s, parent):
+    """The ad facade's providers, on child objects of its own object."""
+    max_manager = s.comp("MaxManager", {"adsConfig": "AdsConfig", "mRecAdUnitId": ""})
+    s.obj("AppLovin_MAX", parent, [max_manager, s.comp("MaxProvider")])
+    admob = s.comp("AdmobManager", {"aoaId": "stand-in-app-open", "bannerId": "stand-in-banner"})
+    s.obj("Admob", parent, [admob, s.comp("AdmobProvider", {"mediation": {"ref": admob["id"]}})])
+    s.obj("Pangle", parent, [s.comp("PangleProvider", {"adsConfig": "AdsConfig", "pangleAppId": "stand-in-app",
+                                                       "pangleInterId": "stand-in-interstitial",
+                                                       "pangleRewardId": "stand-in-rewarded"})])
 
 
 def gameplay():
@@ -186,7 +201,8 @@ def gameplay():
     for i, (kind, item) in enumerate((("ButtonBooster1", 2), ("ButtonBooster2", 3), ("ButtonBooster3", 4))):
         button = s.comp("Button", {"interactable": True})
         booster = s.comp(kind, {"eBooster": item})
-        b, _ = s.ui(f"Booster{i + 1}", hud, (0.5, 0), (0.5, 0), (180, 180), (-220 + 220 * i, 140), components=[
+        # Above the banner ad's strip at the bottom.
+        b, _ = s.ui(f"Booster{i + 1}", hud, (0.5, 0), (0.5, 0), (180, 180), (-220 + 220 * i, 320), components=[
             s.comp("Image", kit.sliced("button_booster")), button, booster])
         icon, _ = s.ui("Icon", b, size=(116, 116), pos=(0, 6), components=[
             s.comp("Image", kit.icon("booster_%d" % (i + 1)))])
@@ -207,12 +223,15 @@ def gameplay():
     noti, _ = s.ui("Noti", screens, size=(900, 100), pos=(0, 300), components=[
         s.comp("Image", kit.sliced("notice", raycast=False)), noti_group])
     _, noti_text = s.text("Text", noti, "", size=(840, 80), style=kit.text("label", display=False))
+    lobby_panel(s, screens, hud)
     top_bar(s, screens)
     dialog, dialog_rect = s.stretch("Dialogs", canvas)
+    new_item = make_merge.new_item_popup(s, dialog)
     ui_manager["fields"].update({"canvasScene": {"ref": screens_rect}, "canvasDialog": {"ref": dialog_rect},
                                  "objCheat": {"ref": cheat}, "canvasGroups": [{"ref": screen_group["id"]}],
                                  "notiTxt": {"ref": noti_text}, "notiGroup": {"ref": noti_group["id"]},
-                                 "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud}})
+                                 "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud},
+                                 "newItemMergeUI": {"ref": new_item["id"]}})
     s.obj("EventSystem", components=[s.comp("EventSystem")])
     s.write("GamePlay.json")
 
@@ -248,11 +267,47 @@ def top_bar(s, parent):
                              "heartButton": {"ref": heart_button["id"]}})
 
 
+def lobby_panel(s, screens, hud):
+    """The lobby's overlay: title, level row, play and settings buttons, and the first-tap hint."""
+    home = s.comp("Game::HomeUI")
+    panel, _ = s.stretch("HomeUI", screens, [home])
+    _, title = s.text("Level", panel, "Level 1", size=(600, 100), pos=(0, -150), anchor=(0.5, kit.TOP),
+                      pivot=(0.5, 1), style=kit.text("heading"))
+    slots = []
+    row = s.comp("LevelProgressBar", {"levelsPerGroup": 5})
+    bar, _ = s.ui("LevelProgressBar", panel, (0.5, kit.TOP), (0.5, kit.TOP), (900, 140), (0, -270), pivot=(0.5, 1),
+                  components=[row])
+    for i in range(5):
+        background = s.comp("Image", kit.icon("slot_locked"))
+        slot = s.comp("LevelSlot", {"completedSprite": kit.sprite("slot_complete"),
+                                    "currentSprite": kit.sprite("slot_current"),
+                                    "lockedSprite": kit.sprite("slot_locked")})
+        o, _ = s.ui("Slot%d" % (i + 1), bar, size=(140, 140), pos=(-360 + 180 * i, 0), components=[background, slot])
+        _, number = s.text("Text", o, str(i + 1), size=(100, 80), pos=(0, 4), style=kit.text("number", size=48))
+        slot["fields"].update({"backgroundImage": {"ref": background["id"]}, "levelText": {"ref": number}})
+        slots.append({"ref": slot["id"]})
+    row["fields"]["slots"] = slots
+    play = s.comp("Button", {"interactable": True})
+    play_button, _ = s.ui("ButtonPlay", panel, (0.5, 0), (0.5, 0), (480, 160), (0, 540), components=[
+        s.comp("Image", kit.sliced("button_primary")), play])
+    s.text("Text", play_button, "PLAY", size=(420, 110), pos=(0, 6), style=kit.text("heading"))
+    setting = s.comp("Button", {"interactable": True})
+    setting_button, _ = s.ui("ButtonSetting", panel, (1, kit.TOP), (1, kit.TOP), (120, 120), (-30, -10),
+                             pivot=(1, 1), components=[s.comp("Image", kit.sliced("button_secondary")), setting])
+    s.image("Icon", setting_button, kit.icon("gear"), size=(76, 76), pos=(0, 4))
+    hint_group = s.comp("CanvasGroup", {"alpha": 0, "interactable": False, "blocksRaycasts": False})
+    hint, _ = s.ui("Tutorial", panel, size=(900, 120), pos=(0, -150), components=[
+        s.comp("Image", kit.sliced("toast", raycast=False)), hint_group])
+    s.text("Text", hint, "Tap to start, then swipe to fight", size=(840, 100), style=kit.text("label"))
+    home["fields"].update({"settingBtn": {"ref": setting["id"]}, "playBtn": {"ref": play["id"]},
+                           "levelTxt": {"ref": title}, "tutorialCanvas": {"ref": hint_group["id"]},
+                           "levelProgressBar": {"ref": row["id"]}, "ingame": {"ref": hud}})
+
+
 def merge_weapon():
     s = Scene()
-    s.obj("Merge Weapon", components=[s.comp("MergeWeaponManager"), s.comp("Merge3D::ObjectPooler")])
-    s.obj("Merge Camera", components=[s.comp("Camera", {"orthographic": True, "orthographicSize": 6})],
-          position=(0, 10, -10))
+    root = s.obj("Merge Weapon", components=[s.comp("MergeWeaponManager"), s.comp("Merge3D::ObjectPooler")])
+    make_merge.board(s, root)
     s.write("Merge Weapon.json")
 
 

@@ -2,7 +2,8 @@
 """Writes the unit content: stats, clips, the six-state animator controller, the player and enemy unit
 templates with their ragdoll rigs, and a small arena scene with a floor and a wall.
 
-Run from the repository root: python3 tools/make_units.py. The documents are checked in; run this again
+Run from the repository root: python3 tools/make_units.py (after tools/make_combat.py, whose parts it adds:
+the player's camera rig and arm, the enemies' strategies). The documents are checked in; run this again
 after changing it. It prints the catalogue entries to add.
 """
 import json
@@ -10,6 +11,7 @@ import os
 
 from content_doc import Doc
 from look import rgba
+import make_combat
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 UNITS = "units"
@@ -105,7 +107,8 @@ def model_mesh(model, skinned=False):
     return model + "#mesh0.0" + (" skin0" if skinned else ""), model + "#material0"
 
 
-def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_player, model, weapon):
+def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_player, model, weapon,
+                  extend=None):
     d = Doc()
     unit = d.comp("UnitController")
     movement = d.comp("UnitMovement")
@@ -177,20 +180,33 @@ def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_
         "coreBone": ref(core_b), "lowerPart": ref(lower_b), "upperPart": ref(upper_b), "headPart": ref(head_b),
         "normalMesh": ref(normal), "splitMesh": ref(split)})
     if not is_player:
-        faces = ["Face Happy", "Face Grumpy", "Face Sleepy"]
-        face = d.comp("UnitFaceController", {"m_Renderers": [ref(normal_renderer["id"])], "faceTexs": faces,
-                                             "faceAfterTexs": [f + " After" for f in faces]})
+        face = d.comp("UnitFaceController", {"m_Renderers": [ref(normal_renderer["id"])]})
+        # The melee enemy keeps its model's own face: a face drawn at its start would shift the seeded
+        # draws its fight tests were written against.
+        if key != "Enemy Melee":
+            faces = ["Face Happy", "Face Grumpy", "Face Sleepy"]
+            face["fields"].update({"faceTexs": faces, "faceAfterTexs": [f + " After" for f in faces]})
         d.objects[0]["components"].append(face)
+    if extend:
+        extend(d, {"root": root, "visual": visual, "unit": unit, "hitbox": hitbox_collision, "combat": combat})
+    # The first-person arm, from the wrist back towards the shoulder of the player's camera rig.
+    wrist = next((o for o in d.objects if o["name"] == "Wrist"), None)
+    if is_player and wrist:
+        arm_mesh, arm_material = model_mesh("Model Arm")
+        d.obj("ArmMesh", wrist["id"], [d.comp("MeshFilter", {"mesh": arm_mesh}),
+                                       d.comp("MeshRenderer", {"materials": [arm_material]})], layer=wrist["layer"])
     write(rel, {"objects": d.objects}, key, "template")
 
 
 def templates():
     unit_template("Player Unit", "templates/PlayerUnit.json", "Player", "Stats Player", PLAYER_LAYER,
-                  ENEMY_LAYER, ["Unit Attack Swing"], True, "Model Player", "Model Weapon 1")
+                  ENEMY_LAYER, ["Unit Attack Swing"], True, "Model Player", "Model Weapon 1", make_combat.player_rig)
     unit_template("Enemy Melee", "templates/EnemyMelee.json", "Enemy", "Stats Enemy Melee", ENEMY_LAYER,
-                  PLAYER_LAYER, ["Unit Attack Swing"], False, "Model Enemy Melee", "Model Weapon 3")
+                  PLAYER_LAYER, ["Unit Attack Swing"], False, "Model Enemy Melee", "Model Weapon 3",
+                  make_combat.melee_enemy)
     unit_template("Enemy Ranged", "templates/EnemyRanged.json", "Enemy", "Stats Enemy Ranged", ENEMY_LAYER,
-                  PLAYER_LAYER, ["Unit Attack Throw"], False, "Model Enemy Ranged", "Model Weapon 2")
+                  PLAYER_LAYER, ["Unit Attack Throw"], False, "Model Enemy Ranged", "Model Weapon 2",
+                  make_combat.ranged_enemy)
 
 
 # ---- arena

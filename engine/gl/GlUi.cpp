@@ -1,6 +1,7 @@
 #include "engine/gl/GlUi.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LeakCheck.h"
 #include "engine/gl/GlResources.h"
 #include "engine/gl/UiBatch.h"
 #include "engine/input/Screen.h"
@@ -186,6 +187,7 @@ void Submit(Resources& resources, const UiView& view, bool depthTest, FrameStats
     const UiBatch& b = ui.batch;
     if (b.empty()) return;
     const auto start = Clock::now();
+    [[maybe_unused]] IgnoreLeaksInScope driver; // the GL driver keeps the shader variants its first draws build
     glUseProgram(ui.program);
     glBindVertexArray(ui.vao);
     glBindBuffer(GL_ARRAY_BUFFER, ui.vbo);

@@ -3,7 +3,9 @@
 #include "engine/input/InputEvents.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -170,6 +172,95 @@ void InputScript::Feed(const Step& step) const {
         InputEvents::Scroll(step.point);
         break;
     }
+}
+
+namespace {
+
+struct ScriptLine {
+    int number = 0;
+    std::vector<std::string> words;
+};
+
+bool ReadNumber(const std::string& word, float& out) {
+    std::istringstream in(word);
+    in >> out;
+    return in && in.eof() && std::isfinite(out);
+}
+
+// Plays lines [begin, end) into `out`; `end` of a repeat block is its matching "end".
+bool PlayLines(const std::vector<ScriptLine>& lines, std::size_t begin, std::size_t end, InputScript& out,
+               std::string* error) {
+    auto fail = [error](const ScriptLine& line, const std::string& why) {
+        if (error) *error = "line " + std::to_string(line.number) + ": " + why;
+        return false;
+    };
+    for (std::size_t i = begin; i < end; ++i) {
+        const ScriptLine& line = lines[i];
+        const std::string& op = line.words[0];
+        std::vector<float> n;
+        for (std::size_t w = 1; w < line.words.size(); ++w) {
+            float v = 0;
+            if (!ReadNumber(line.words[w], v)) return fail(line, "not a number: " + line.words[w]);
+            n.push_back(v);
+        }
+        const auto want = [&](std::size_t count) { return n.size() == count; };
+        const auto whole = [](float v) { return v >= 0 && v == static_cast<float>(static_cast<int>(v)); };
+        if (op == "repeat") {
+            if (!want(1) || !whole(n[0])) return fail(line, "repeat takes a count");
+            int depth = 1;
+            std::size_t close = i + 1;
+            for (; close < end; ++close) {
+                const std::string& w = lines[close].words[0];
+                if (w == "repeat") ++depth;
+                if (w == "end" && --depth == 0) break;
+            }
+            if (close >= end) return fail(line, "repeat without its end");
+            for (int k = 0; k < static_cast<int>(n[0]); ++k)
+                if (!PlayLines(lines, i + 1, close, out, error)) return false;
+            i = close;
+        } else if (op == "end") {
+            return fail(line, "end without a repeat");
+        } else if (op == "at" && want(1) && whole(n[0])) {
+            out.At(static_cast<int>(n[0]));
+        } else if (op == "wait" && want(1) && whole(n[0])) {
+            out.Wait(static_cast<int>(n[0]));
+        } else if (op == "press" && want(2)) {
+            out.Press(Vector2(n[0], n[1]));
+        } else if (op == "move" && want(2)) {
+            out.MoveTo(Vector2(n[0], n[1]));
+        } else if (op == "release" && want(0)) {
+            out.Release();
+        } else if (op == "tap" && want(2)) {
+            out.Tap(Vector2(n[0], n[1]));
+        } else if (op == "hold" && want(3) && whole(n[2])) {
+            out.Hold(Vector2(n[0], n[1]), static_cast<int>(n[2]));
+        } else if (op == "drag" && want(5) && whole(n[4])) {
+            out.Drag(Vector2(n[0], n[1]), Vector2(n[2], n[3]), static_cast<int>(n[4]));
+        } else {
+            return fail(line, "not a step: " + op + " with " + std::to_string(n.size()) + " numbers");
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool InputScript::Parse(const std::string& text, InputScript& out, std::string* error) {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(text);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        ScriptLine line{number, {}};
+        for (std::string w; words >> w;)
+            line.words.push_back(w);
+        if (!line.words.empty()) lines.push_back(std::move(line));
+    }
+    InputScript script(Source::Mouse);
+    if (!PlayLines(lines, 0, lines.size(), script, error)) return false;
+    out = std::move(script);
+    return true;
 }
 
 } // namespace engine

@@ -48,6 +48,13 @@ public:
     // Key down, then up `frames` frames later (at least one).
     InputScript& KeyPress(KeyCode key, int frames = 1);
 
+    // Reads a script file's text (mouse button 0 as the pointer), one step a line, '#' to the line's end a
+    // comment; points are screen pixels from the bottom left:
+    //   at FRAME | wait FRAMES | press X Y | move X Y | release | tap X Y | hold X Y FRAMES
+    //   drag X1 Y1 X2 Y2 FRAMES | repeat COUNT ... end (blocks nest)
+    // False with the line and the reason in `error` when a line does not read.
+    static bool Parse(const std::string& text, InputScript& out, std::string* error);
+
     // Frames from frame 0 to the last step, inclusive: run this many frames to play the whole script.
     int Length() const;
     // Starts a copy of the script; it plays from the next input stage on.

@@ -122,6 +122,39 @@ std::uint32_t NavMesh::Generation() {
     return Nav().generation;
 }
 
+bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, NavMeshPath& path) {
+    using namespace nav_detail;
+    constexpr int kMaxPolys = 256;
+    constexpr int kMaxCorners = 256;
+    path.ClearCorners();
+    const NavWorld* w = CurrentWorld();
+    if (!w) return false;
+    dtPolyRef startRef = 0;
+    dtPolyRef endRef = 0;
+    Vector3 start;
+    Vector3 end;
+    if (!Nearest(*w, source, StandExtents(*w), startRef, start)) return false;
+    if (!Nearest(*w, target, GoalExtents(*w), endRef, end)) return false;
+    dtPolyRef polys[kMaxPolys];
+    int count = 0;
+    if (dtStatusFailed(w->query->findPath(startRef, endRef, Raw(start), Raw(end), &w->filter, polys, &count,
+                                          kMaxPolys)) ||
+        count == 0)
+        return false;
+    const bool complete = polys[count - 1] == endRef;
+    if (!complete) w->query->closestPointOnPoly(polys[count - 1], Raw(end), &end.x, nullptr);
+    float points[kMaxCorners * 3];
+    int corners = 0;
+    if (dtStatusFailed(w->query->findStraightPath(Raw(start), Raw(end), polys, count, points, nullptr,
+                                                  nullptr, &corners, kMaxCorners)) ||
+        corners == 0)
+        return false;
+    for (int i = 0; i < corners; ++i)
+        path.corners.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+    path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    return true;
+}
+
 void NavMesh::InstallSceneHooks() {
     SceneManager::AddBuiltHook(&NavMesh::SceneBuilt);
     SceneManager::AddUnloadedHook(&NavMesh::SceneUnloaded);

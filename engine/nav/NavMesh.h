@@ -3,7 +3,10 @@
 // loaded scenes. A scene load bakes it again when the new scene has surfaces, or when a scene that gave
 // surfaces to the mesh has gone; Bake does it on demand. Agents (NavMeshAgent) find their place on the
 // new mesh at once. Recast builds it and Detour answers the queries; neither shows outside engine/nav.
+#include "engine/core/Math.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +20,22 @@ struct NavMeshBuildSettings {
     float agentSlope = 45;         // steepest walkable slope, degrees
     float voxelSize = 0.5f / 3.0f; // a third of the radius
     float minRegionArea = 2;       // square units; smaller islands are dropped
+};
+
+enum class NavMeshPathStatus {
+    PathComplete, // the path ends at the target
+    PathPartial,  // the target cannot be reached: the path ends at the nearest point reached
+    PathInvalid,  // no path (no mesh, or an end too far from it)
+};
+
+// The corners of a path on the mesh, from its start to its end.
+struct NavMeshPath {
+    std::vector<Vector3> corners;
+    NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
+    void ClearCorners() {
+        corners.clear();
+        status = NavMeshPathStatus::PathInvalid;
+    }
 };
 
 class NavMesh {
@@ -34,6 +53,11 @@ public:
     static bool IsBaked();
     // Grows with every bake or clear.
     static std::uint32_t Generation();
+
+    // The path from `source` to `target`, each taken to the nearest mesh point around it (as an agent
+    // standing there and one asking for it as a destination would). True when a path was found, complete
+    // or partial; false with status PathInvalid and no corners otherwise.
+    static bool CalculatePath(const Vector3& source, const Vector3& target, NavMeshPath& path);
 
     // Engine side: the scene hooks, and the load stage (bakes again once a scene that gave surfaces to
     // the mesh has gone; a single load that replaces it bakes once, with the new scene's surfaces).

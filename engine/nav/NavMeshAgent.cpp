@@ -14,8 +14,11 @@ namespace engine {
 REGISTER_COMPONENT(NavMeshAgent);
 
 using nav_detail::CurrentWorld;
+using nav_detail::GoalExtents;
 using nav_detail::NavWorld;
+using nav_detail::Nearest;
 using nav_detail::Raw;
+using nav_detail::StandExtents;
 
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "polygon references are kept as 32-bit numbers");
 
@@ -39,22 +42,6 @@ bool Finite(const Vector3& v) {
 
 float FlatDistance(const Vector3& a, const Vector3& b) {
     return Vector2(a.x - b.x, a.z - b.z).magnitude();
-}
-
-// How far around a point the agent looks for the mesh: to stand on it, and to reach a destination.
-Vector3 StandExtents(const NavWorld& w) {
-    return Vector3(2 * w.settings.agentRadius, w.settings.agentHeight, 2 * w.settings.agentRadius);
-}
-Vector3 GoalExtents(const NavWorld& w) {
-    const float side = std::max(2.0f, 4 * w.settings.agentRadius);
-    return Vector3(side, 2 * w.settings.agentHeight, side);
-}
-
-bool Nearest(const NavWorld& w, const Vector3& point, const Vector3& extents, dtPolyRef& ref, Vector3& on) {
-    ref = 0;
-    if (!Finite(point)) return false;
-    const dtStatus status = w.query->findNearestPoly(Raw(point), Raw(extents), &w.filter, &ref, &on.x);
-    return dtStatusSucceed(status) && ref != 0;
 }
 
 // The corridor after the agent moved through `visited` (first the polygon it left, last the one it is

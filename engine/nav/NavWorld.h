@@ -6,6 +6,8 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,4 +45,20 @@ inline const float* Raw(const Vector3& v) {
     return &v.x;
 }
 
+// How far around a point the agent looks for the mesh: to stand on it, and to reach a destination.
+inline Vector3 StandExtents(const NavWorld& w) {
+    return Vector3(2 * w.settings.agentRadius, w.settings.agentHeight, 2 * w.settings.agentRadius);
+}
+inline Vector3 GoalExtents(const NavWorld& w) {
+    const float side = std::max(2.0f, 4 * w.settings.agentRadius);
+    return Vector3(side, 2 * w.settings.agentHeight, side);
+}
+
+inline bool Nearest(const NavWorld& w, const Vector3& point, const Vector3& extents, dtPolyRef& ref,
+                    Vector3& on) {
+    ref = 0;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return false;
+    const dtStatus status = w.query->findNearestPoly(Raw(point), Raw(extents), &w.filter, &ref, &on.x);
+    return dtStatusSucceed(status) && ref != 0;
+}
 } // namespace engine::nav_detail

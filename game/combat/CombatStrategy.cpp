@@ -5,4 +5,6 @@ AnimationClip* CombatStrategy::GetRandomActionClip() const {
     return actionClips[Random::Range(0, static_cast<int>(actionClips.size()))].get();
 }
 
-void CombatStrategy::Visit(Archive& a) { a("executeRange", executeRange)("actionClips", actionClips); }
+void CombatStrategy::Visit(Archive& a) {
+    a("executeRange", executeRange)("actionClips", actionClips);
+}

@@ -16,7 +16,8 @@ public:
     std::vector<AssetRef<AnimationClip>> actionClips;
 
     // Plays one action of the executor against the target and calls onComplete when it ends.
-    virtual void ExecuteAction(UnitController* executor, UnitController* target, std::function<void()> onComplete) = 0;
+    virtual void ExecuteAction(UnitController* executor, UnitController* target,
+                               std::function<void()> onComplete) = 0;
     // A uniformly random action clip, or null when there is none.
     AnimationClip* GetRandomActionClip() const;
 

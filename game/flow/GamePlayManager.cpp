@@ -10,7 +10,9 @@ namespace {
 StaticReset resetGamePlayManager([] { GamePlayManager::ResetStatics(); });
 }
 
-void GamePlayManager::Visit(Archive& a) { a("uIGamePlayManager", uIGamePlayManager); }
+void GamePlayManager::Visit(Archive& a) {
+    a("uIGamePlayManager", uIGamePlayManager);
+}
 
 void GamePlayManager::Awake() {
     Time::targetFrameRate = 60;
@@ -26,14 +28,26 @@ int GamePlayManager::level() const {
     return game ? game->LevelLoop() : 0;
 }
 
+// The level's end: its trace line, then the moment a run can stop at.
+namespace {
+void TraceLevelEnd(const char* outcome) {
+    GameManager* game = GameManager::Instance();
+    Trace::Emit(std::string("level ") + outcome + " " + std::to_string(game ? game->Level() : 0));
+}
+} // namespace
+
 void GamePlayManager::WinLevel() {
+    TraceLevelEnd("win");
     if (GameManager* game = GameManager::Instance()) game->WinLevel();
     if (UIGamePlayManager* ui = UIGamePlayManager::Instance()) ui->OpenUIPopupWin();
+    Milestones::Reach("level-end");
 }
 
 void GamePlayManager::LoseLevel() {
+    TraceLevelEnd("lose");
     if (GameManager* game = GameManager::Instance()) game->LoseLevel();
     if (UIGamePlayManager* ui = UIGamePlayManager::Instance()) ui->OpenPopupLose();
+    Milestones::Reach("level-end");
 }
 
 void GamePlayManager::LoadData() {

@@ -1,10 +1,28 @@
 #pragma once
-// The popup that celebrates a weapon level reached for the first time. Declared with what the in-game screen
-// manager calls; its panel comes with its own work.
+// The popup that celebrates a weapon level reached for the first time: the background fades in, the
+// listed parts pop in one after another, and only then can it be closed.
 #include "game/flow/FlowHooks.h"
+
+#include <vector>
 
 class NewItemMergeUI : public NewItemPanel {
 public:
     COMPONENT_TYPE(NewItemMergeUI)
-    void Open(Sprite* /*item*/) override {}
+
+    std::vector<Ref<Transform>> transforms;
+    Ref<Button> closeBtn;
+    Ref<Image> itemImg;
+    Ref<Image> bgImg;
+
+    void Open(Sprite* item) override;
+    void CloseButton();
+
+    void Visit(Archive& a) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Sequence popIn;
 };

@@ -61,7 +61,7 @@ Controllers::AdRulesController* AdManager::Rules() {
 
 void AdManager::Init() {
     if (auto* rules = adRulesController.get()) Guarded("InitializeTracking", [rules] { rules->Init(); });
-    if (platform::ConsentController* consent = consentController.get()) {
+    if (GoogleMobileAdsConsentController* consent = consentController.get()) {
         Log::Info("[AdManager] Đăng ký luồng xin quyền Google UMP...");
         consentToken = consent->OnConsentGatheringComplete.Add(this, &AdManager::OnConsentComplete);
         consent->GatherConsent();
@@ -76,10 +76,10 @@ void AdManager::Init() {
     }
 }
 
-void AdManager::OnConsentComplete(bool success) {
+void AdManager::OnConsentComplete(bool success, const std::string&) {
     Log::Info(std::string("[AdManager] UMP Complete (Success: ") + (success ? "True" : "False") +
               "). Tiến hành Init Ads Provider...");
-    if (platform::ConsentController* consent = consentController.get())
+    if (GoogleMobileAdsConsentController* consent = consentController.get())
         consent->OnConsentGatheringComplete.Remove(consentToken);
     StartInitializeProviders();
 }
@@ -88,7 +88,7 @@ void AdManager::OnDestroy() {
     if (listening)
         Kestro::SDK::KestroEventManager::StopListening(Kestro::SDK::EventName::EV_PURCHASED_NOADS, noAdsListener);
     listening = false;
-    if (platform::ConsentController* consent = consentController.get())
+    if (GoogleMobileAdsConsentController* consent = consentController.get())
         consent->OnConsentGatheringComplete.Remove(consentToken);
 }
 

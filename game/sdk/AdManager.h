@@ -11,8 +11,8 @@
 // shown|refused|finished|rewarded".
 #include "game/Common.h"
 #include "game/sdk/AdRulesController.h"
+#include "game/sdk/GoogleMobileAdsConsentController.h"
 #include "platform/ads/IAdProvider.h"
-#include "platform/consent/ConsentController.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,7 +51,7 @@ public:
     static inline Event<AdsType, const std::string&> OnAdRewarded;
 
     Ref<Controllers::AdRulesController> adRulesController;
-    Ref<platform::ConsentController> consentController;
+    Ref<GoogleMobileAdsConsentController> consentController;
     std::vector<ProviderRef> adProviders; // by priority, highest first
     bool isShowNativeFullScreen = false;
     RoutineHandle reShowBanner;
@@ -109,7 +109,7 @@ private:
     std::vector<ProviderRef> LiveProviders();
     bool IsReady(IAdProvider* provider, AdsType type);
     Controllers::AdRulesController* Rules();
-    void OnConsentComplete(bool success);
+    void OnConsentComplete(bool success, const std::string& message);
     Routine AfterStart();
     Routine RetryBanner();
 

@@ -22,7 +22,13 @@ AdNetworkProfile AdNetworkProfile::For(const std::string& network) {
         engine::Log::Warning("ads/" + network + "/show_end: unknown value \"" + end + "\", taken as watched");
     p.paidValue = DeviceProfile::Value<double>(at + "paid/value", p.paidValue);
     p.paidCurrency = DeviceProfile::Value<std::string>(at + "paid/currency", p.paidCurrency);
+    p.showFrames = std::max(1, DeviceProfile::Value<int>(at + "show_frames", p.showFrames));
+    p.refreshFrames = std::max(1, DeviceProfile::Value<int>(at + "refresh_frames", p.refreshFrames));
     return p;
+}
+
+std::string AdNetworkProfile::Region() {
+    return DeviceProfile::Value<std::string>("region", "US");
 }
 
 } // namespace platform

@@ -2,7 +2,9 @@
 // How one stand-in ad network answers, read from the device profile's "ads" member:
 //   "ads": { "<network>": { "fill_rate": 1, "load_latency_frames": 30, "failure_code": 3,
 //                           "show_end": "watched" | "closed_early" | "display_failed",
-//                           "paid": { "value": 0.0125, "currency": "USD" } } }
+//                           "paid": { "value": 0.0125, "currency": "USD" },
+//                           "show_frames": 120, "refresh_frames": 1800 } },
+//   "region": "US"
 // Missing members take the defaults below. Network names: "max", "admob", "pangle", "native", "ingame".
 #include <string>
 
@@ -17,6 +19,11 @@ struct AdNetworkProfile {
     AdShowEnd showEnd = AdShowEnd::Watched;
     double paidValue = 0.01;
     std::string paidCurrency = "USD";
+    int showFrames = 120;     // frames a full-screen ad runs before its reward and close
+    int refreshFrames = 1800; // frames between a banner's refreshes
+
+    // The device's region, a two-letter country code (the profile's "region").
+    static std::string Region();
 
     static AdNetworkProfile For(const std::string& network);
 };

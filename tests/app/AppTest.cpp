@@ -91,6 +91,15 @@ TEST(AppTest, SceneStartsInTheNamedScene) {
     EXPECT_EQ(r.out.find("Boot"), std::string::npos) << r.out;
 }
 
+TEST(AppTest, DeveloperSceneStartsAlone) {
+    testsupport::TempDir data;
+    RunResult r = RunGame("--frames 5 --trace --scene MobileTool", data);
+    ASSERT_EQ(r.code, 0) << ReadStderr(data);
+    EXPECT_EQ(r.out.rfind("0 scene load MobileTool single\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("scene loaded MobileTool\n"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadStderr(data).find("[error]"), std::string::npos) << ReadStderr(data);
+}
+
 // The PNG's width and height from its header; {0, 0} when it is not a PNG.
 std::pair<unsigned, unsigned> PngSize(const std::filesystem::path& file) {
     std::ifstream f(file, std::ios::binary);

@@ -8,6 +8,7 @@
 #include "game/flow/UIPopupLoading.h"
 #include "game/flow/UISplashLoading.h"
 #include "game/meta/PlayerData.h"
+#include "platform/ads/AdScreens.h"
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +31,15 @@ protected:
             GameManager* game = GameManager::Instance();
             return lobbyDoneCount >= 2 && game && !game->uiSplash->gameObject()->activeInHierarchy();
         })) << "the lobby with its splash gone";
+        // The app-open ad over the lobby is closed as a player would.
+        Frames(30);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* ad = GameObject::Find("AdOverlay");
+            auto* overlay = ad ? ad->GetComponent<platform::FullscreenAdOverlay>() : nullptr;
+            if (!overlay) break;
+            overlay->Close();
+            Frames(2);
+        }
     }
     bool RunUntil(const std::function<bool()>& done, int limit = 60 * 30) {
         for (int i = 0; i < limit && !done(); ++i)

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fmt/format.h>
+#include <set>
 
 namespace gametest {
 namespace {
@@ -64,11 +65,11 @@ protected:
     void Check(const std::string& what, const Aspect& aspect, Text& text) {
         const std::string visible = text.VisibleText();
         if (visible.empty()) return;
-        ++checked;
         const std::string where = fmt::format("{} at {}: {} \"{}\"", what, aspect.name, PathOf(text.gameObject()),
                                               visible);
         auto* rt = text.GetComponent<RectTransform>();
-        ASSERT_NE(rt, nullptr) << where;
+        if (!rt) return; // a label in the 3D world, laid out by no canvas
+        ++checked;
         const Rect r = rt->rect();
         Font* font = Font::Get(text.font, text.fontStyle == FontStyle::Bold ||
                                               text.fontStyle == FontStyle::BoldAndItalic);
@@ -118,6 +119,15 @@ protected:
 };
 
 TEST_F(TextFit, EveryTextFitsItsRectAtEachAspect) {
+    // Roots that scene documents make; the device's stand-ins (ad banners) add roots of their own.
+    std::set<std::string> documentRoots;
+    for (const std::string& key : Catalog::Keys()) {
+        const CatalogEntry* e = Catalog::Find(key);
+        Json doc;
+        if (e->kind != ContentKind::Scene || !ReadJsonFile(e->file, doc, nullptr)) continue;
+        for (const Json& o : doc["objects"])
+            if (o.value("parent", 0) == 0) documentRoots.insert(o.value("name", ""));
+    }
     for (const std::string& key : Catalog::Keys()) {
         const CatalogEntry* e = Catalog::Find(key);
         if (e->kind == ContentKind::Asset || e->file.extension() != ".json" || !HasText(*e)) continue;
@@ -128,9 +138,9 @@ TEST_F(TextFit, EveryTextFitsItsRectAtEachAspect) {
             Frame();
             for (int i = 0; i < SceneManager::sceneCount(); ++i)
                 for (GameObject* go : SceneManager::GetSceneAt(i)->GetRootGameObjects())
-                    roots.push_back(go);
+                    if (documentRoots.count(go->name())) roots.push_back(go);
             for (GameObject* go : SceneManager::PersistentScene()->GetRootGameObjects())
-                roots.push_back(go);
+                if (documentRoots.count(go->name())) roots.push_back(go);
         } else {
             // A popup's place: a full-screen canvas as the game's.
             holder = GameObject::Create("Dialogs");

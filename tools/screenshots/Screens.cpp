@@ -22,6 +22,7 @@
 #include "game/flow/UIPopupLoading.h"
 #include "game/flow/UIPopupLoadingLoop.h"
 #include "game/flow/UISplashLoading.h"
+#include "platform/ads/AdScreens.h"
 #include "platform/profile/DeviceProfile.h"
 
 #include <cstdio>
@@ -59,6 +60,17 @@ void Shot(const std::string& name) {
     Window::SwapBuffers();
 }
 
+// Presses the close button of a full-screen ad stand-in (the app-open ad over the lobby), as a player would.
+void CloseAds() {
+    for (int i = 0; i < 3; ++i) {
+        GameObject* ad = GameObject::Find("AdOverlay");
+        auto* overlay = ad ? ad->GetComponent<platform::FullscreenAdOverlay>() : nullptr;
+        if (!overlay) return;
+        overlay->Close();
+        Frames(2);
+    }
+}
+
 bool RunUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit && !done(); ++i)
         Frames(1);
@@ -73,6 +85,7 @@ template <class T> void PopupShot(const std::string& name, Task<T*> task, int se
         return;
     }
     Frames(settle);
+    CloseAds();
     Shot(name);
     if (T* popup = task.Result()) Destroy(popup->gameObject());
     Frames(2);
@@ -136,6 +149,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Frames(30);
+    CloseAds();
     Shot("lobby");
 
     ToastManager::Instance()->ShowMessage("Not enough coins!");

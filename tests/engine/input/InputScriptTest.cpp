@@ -107,3 +107,79 @@ TEST_F(InputScriptTest, StepsGoToTheirFramesInAnyOrderAndScriptsPlayTogether) {
 }
 
 } // namespace
+
+namespace {
+
+using InputScriptFile = EngineTest;
+
+// The steps of a script as "frame kind x,y" lines, for comparison.
+std::vector<std::string> Describe(const InputScript& script) {
+    std::vector<std::string> out;
+    for (const auto& s : script.Steps()) {
+        const char* kind = s.kind == InputScript::StepKind::Press     ? "press"
+                           : s.kind == InputScript::StepKind::Move    ? "move"
+                           : s.kind == InputScript::StepKind::Release ? "release"
+                                                                      : "other";
+        out.push_back(std::to_string(s.frame) + " " + kind +
+                      (s.kind == InputScript::StepKind::Release
+                           ? ""
+                           : " " + std::to_string(static_cast<int>(s.point.x)) + "," +
+                                 std::to_string(static_cast<int>(s.point.y))));
+    }
+    return out;
+}
+
+TEST_F(InputScriptFile, ReadsStepsGesturesAndNestedRepeats) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(R"(# a tap, then two swipes
+at 10
+tap 540 960   # the first tap
+wait 2
+repeat 2
+  drag 100 900 300 900 1
+  repeat 1
+    press 5 5
+    release
+  end
+end
+move 7 8
+)",
+                                   script, &error))
+        << error;
+    EXPECT_EQ(Describe(script),
+              (std::vector<std::string>{"10 press 540,960", "11 release", "14 press 100,900",
+                                        "15 move 300,900", "16 release", "17 press 5,5", "17 release",
+                                        "17 press 100,900", "18 move 300,900", "19 release", "20 press 5,5",
+                                        "20 release", "20 move 7,8"}));
+
+    // Fed as the mouse: pointer 0 is mouse button 0, as the window's events give it.
+    script.Play();
+    Frames(10);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(540, 960, 0));
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(InputScriptFile, NamesTheLineThatDoesNotRead) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"tap 1 2\njump 3", "line 2: not a step: jump"},
+          Case{"tap 1", "line 1: not a step: tap with 1 numbers"},
+          Case{"\n\nwait x", "line 3: not a number: x"}, Case{"wait -1", "line 1: not a step"},
+          Case{"repeat 2\ntap 1 1", "line 1: repeat without its end"},
+          Case{"end", "line 1: end without a repeat"}, Case{"drag 1 2 3 4 1.5", "line 1"}}) {
+        InputScript script;
+        script.Tap({1, 1});
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, script, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(script.Steps().size(), 2u) << "a script that fails leaves the target as it was";
+    }
+}
+
+} // namespace

@@ -3,15 +3,15 @@
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/SceneController.h"
 #include "game/flow/UIGamePlayManager.h"
-#include "game/merge/MergeWeaponManager.h"
 #include "game/flow/UINotice.h"
+#include "game/merge/MergeWeaponManager.h"
 #include "game/meta/LevelPlayer.h"
 #include "game/meta/PlayerData.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "game/sdk/KestroSDKManager.h"
 #include "platform/profile/DeviceProfile.h"
 
@@ -45,7 +45,8 @@ protected:
     }
     void BootToLobby() {
         SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
-        ASSERT_TRUE(RunUntil([this] { return lobbyDoneCount >= 2; })) << "lobby-ready count " << lobbyDoneCount;
+        ASSERT_TRUE(RunUntil([this] { return lobbyDoneCount >= 2; }))
+            << "lobby-ready count " << lobbyDoneCount;
         Frames(30); // the clean-up after the lobby is playable
     }
     // The trace's texts of one kind ("scene", "event", "state"), in order.
@@ -65,15 +66,16 @@ protected:
 TEST_F(GameFlowTest, StartUpLoadsTheLobbyScenesInOrderAndAnnouncesTheLobbyTwice) {
     BootToLobby();
     const std::vector<std::string> expected = {
-        "scene load Boot single",          "scene active Boot",
-        "scene loaded Boot",               "scene load GamePlay single",
-        "scene unload Boot",               "scene active GamePlay",
-        "scene loaded GamePlay",           "scene load Merge Weapon additive",
-        "scene loaded Merge Weapon",       "scene load " + Level(1) + " additive",
-        "scene loaded " + Level(1),        "scene active " + Level(1)};
+        "scene load Boot single",    "scene active Boot",
+        "scene loaded Boot",         "scene load GamePlay single",
+        "scene unload Boot",         "scene active GamePlay",
+        "scene loaded GamePlay",     "scene load Merge Weapon additive",
+        "scene loaded Merge Weapon", "scene load " + Level(1) + " additive",
+        "scene loaded " + Level(1),  "scene active " + Level(1)};
     EXPECT_EQ(Of("scene"), expected);
     EXPECT_EQ(lobbyDoneCount, 2);
-    EXPECT_EQ(Of("state"), std::vector<std::string>{"state Lobby"});
+    // Level 1 plays at the lobby by itself: the lobby panel starts it on the first lobby-ready event.
+    EXPECT_EQ(Of("state"), (std::vector<std::string>{"state Lobby", "state Gameplay"}));
     GameManager* game = GameManager::Instance();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->Level(), 1);
@@ -81,10 +83,12 @@ TEST_F(GameFlowTest, StartUpLoadsTheLobbyScenesInOrderAndAnnouncesTheLobbyTwice)
     EXPECT_NE(GamePlayManager::Instance(), nullptr);
     EXPECT_NE(UIGamePlayManager::Instance(), nullptr);
     ASSERT_NE(MergeWeaponManager::Instance(), nullptr);
-    EXPECT_TRUE(MergeWeaponManager::Instance()->gameObject()->activeSelf());
+    EXPECT_FALSE(MergeWeaponManager::Instance()->gameObject()->activeSelf());
 }
 
 TEST_F(GameFlowTest, PlayHidesTheMergeSceneAndRaisesPlayBeforeTheStateChanges) {
+    LevelPlayer saved; // past level 1, which would play by itself
+    saved.SetLevel(2);
     BootToLobby();
     GameManager* game = GameManager::Instance();
     std::vector<GameState> stateAtPlay;
@@ -131,9 +135,11 @@ TEST_F(GameFlowTest, ReturnsReloadTheLevelSceneAfterALossAndTheNextAfterAWin) {
                                                    "scene active " + Level(c.levelAfter)};
         EXPECT_EQ(scenes, expected);
         EXPECT_EQ(lobbyDoneCount, before + 2);
-        EXPECT_EQ(game->currentState, GameState::Lobby);
+        // Back on level 1, the lobby panel plays it again at once.
+        const bool lobby = c.levelAfter != 1;
+        EXPECT_EQ(game->currentState, lobby ? GameState::Lobby : GameState::Gameplay);
         EXPECT_EQ(game->Level(), c.levelAfter);
-        EXPECT_TRUE(MergeWeaponManager::Instance()->gameObject()->activeSelf());
+        EXPECT_EQ(MergeWeaponManager::Instance()->gameObject()->activeSelf(), lobby);
         TearDown();
         SetUp();
     }

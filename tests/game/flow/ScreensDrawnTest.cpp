@@ -154,12 +154,16 @@ TEST_F(ScreensDrawnTest, TheLevelHudsTopBarAndBoosterBarAreDrawnOverTheLobby) {
     GameManager::EV_GO_LOBBY_DONE.Add([&lobbyDone] { ++lobbyDone; });
     SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
     ASSERT_TRUE(RunUntil([&] { return lobbyDone >= 2; }));
+    // Level 1 may already be playing with its HUD and the home screen up: compare against the scene
+    // with no screen shown.
+    GameObject* hud = Find("Canvas/Screens/InGame");
+    ASSERT_NE(hud, nullptr);
+    Transform* screens = hud->transform()->parent();
+    for (int i = 0; i < screens->childCount(); ++i) screens->GetChild(i)->gameObject()->SetActive(false);
     Frames(30);
     Draw();
     const std::vector<std::uint8_t> before = pixels;
 
-    GameObject* hud = Find("Canvas/Screens/InGame");
-    ASSERT_NE(hud, nullptr);
     hud->SetActive(true);
     Frames(2);
     Draw();

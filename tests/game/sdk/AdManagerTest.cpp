@@ -10,7 +10,8 @@
 #include "game/sdk/AdManager.h"
 #include "game/sdk/IAPController.h"
 #include "platform/ads/TestAdProvider.h"
-#include "platform/consent/ConsentController.h"
+#include "game/sdk/GoogleMobileAdsConsentController.h"
+#include "platform/ads/NetworkSdk.h"
 #include "platform/profile/DeviceProfile.h"
 
 #include <string>
@@ -446,7 +447,7 @@ TEST_F(AdManagerTest, ConsentGatesTheProviders) {
         platform::DeviceProfile::Overlay({{"consent", c.consent}});
         GameObject* go = GameObject::Create("Ads");
         auto* m = go->AddComponent<AdManager>();
-        auto* consent = go->AddComponent<platform::ConsentController>();
+        auto* consent = go->AddComponent<GoogleMobileAdsConsentController>();
         m->adRulesController = rules;
         m->consentController = consent;
         GameObject* child = GameObject::Create("child");
@@ -457,10 +458,12 @@ TEST_F(AdManagerTest, ConsentGatesTheProviders) {
         EXPECT_TRUE(log.Contains("[AdManager] Đăng ký luồng xin quyền Google UMP..."));
         EXPECT_FALSE(m->ProvidersStarted());
         EXPECT_TRUE(p->CallsOf("Init").empty());
-        Frames(platform::ConsentController::kFormFrames + 1);
+        Frames(platform::NetworkSdk::kConsentFrames + platform::NetworkSdk::kFormFrames);
         EXPECT_TRUE(log.Contains(c.line));
         EXPECT_EQ(p->CallsOf("Init").size(), 1u);
-        EXPECT_EQ(consent->GatherCount(), 1);
+        EXPECT_EQ(platform::NetworkSdk::Instance().Network().CallsOf("ConsentUpdate").size(), 1u);
+        EXPECT_EQ(consent->IsReady(), std::string(c.consent) != "error");
+        platform::NetworkSdk::Instance().Reset();
         Engine::Get().DestroyImmediate(go);
     }
 }

@@ -13,7 +13,7 @@
 #include "platform/ads/TestAdProvider.h"
 #include "platform/analytics/AnalyticsService.h"
 #include "platform/attribution/Attribution.h"
-#include "platform/consent/ConsentController.h"
+#include "platform/ads/NetworkSdk.h"
 #include "platform/profile/DeviceProfile.h"
 
 #include <filesystem>
@@ -61,7 +61,8 @@ TEST_F(KestroSDKManagerTest, BootSceneStartsTheServicesInOrderAndTheTablesOnceTh
     EXPECT_TRUE(init != attribution.end() && start != attribution.end() && init < start);
     EXPECT_EQ(Analytics().Count(AnalyticsCall::Kind::CheckDependencies), 1);
     ASSERT_NE(sdk->AdsManager(), nullptr);
-    EXPECT_EQ(sdk->AdsManager()->consentController->GatherCount(), 1);
+    ASSERT_NE(sdk->AdsManager()->consentController.get(), nullptr);
+    EXPECT_EQ(platform::NetworkSdk::Instance().Network().CallsOf("ConsentUpdate").size(), 1u);
 
     // Nothing of the remote tables before the service is up; their user properties once, after.
     EXPECT_EQ(UserPropertyCount("days_playing"), 0);

@@ -1,7 +1,7 @@
 // The scripted ad provider, the consent stand-in and network reachability.
 #include "EngineFixture.h"
 #include "platform/ads/TestAdProvider.h"
-#include "platform/consent/ConsentController.h"
+#include "platform/ads/NetworkSdk.h"
 #include "platform/network/Reachability.h"
 #include "platform/profile/DeviceProfile.h"
 
@@ -74,34 +74,47 @@ TEST_F(TestAdProviderTest, RecordsEveryCallAndAnswersReadinessPerKind) {
 }
 
 TEST_F(TestAdProviderTest, ConsentAnswersOnALaterFrameByProfile) {
+    using platform::NetworkSdk;
     struct Case {
         const char* consent;
-        bool success;
-        int frames;
+        bool updateError, form, formError;
     };
-    const Case cases[] = {{"obtained", true, platform::ConsentController::kAnswerFrames},
-                          {"error", false, platform::ConsentController::kAnswerFrames},
-                          {"form", true, platform::ConsentController::kFormFrames}};
+    const Case cases[] = {{"obtained", false, false, false},
+                          {"error", true, false, false},
+                          {"form", false, true, false},
+                          {"form_error", false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.consent);
+        NetworkSdk& sdk = NetworkSdk::Instance();
+        sdk.Reset();
         platform::DeviceProfile::Overlay({{"consent", c.consent}});
-        auto* consent = GameObject::Create("consent")->AddComponent<platform::ConsentController>();
-        int answers = 0;
-        bool result = !c.success;
-        consent->OnConsentGatheringComplete.Add([&](bool ok) {
-            ++answers;
-            result = ok;
+        int updates = 0;
+        bool updateFailed = false;
+        sdk.RequestConsentInfoUpdate({false}, [&](const platform::NetworkAdError* e) {
+            ++updates;
+            updateFailed = e != nullptr;
         });
-        consent->GatherConsent();
-        consent->GatherConsent(); // ignored while gathering
-        EXPECT_EQ(answers, 0);
-        Frames(c.frames - 1);
-        EXPECT_EQ(answers, 0);
-        Frames(2);
-        EXPECT_EQ(answers, 1);
-        EXPECT_EQ(result, c.success);
-        EXPECT_EQ(consent->CanRequestAds(), c.success);
-        EXPECT_EQ(consent->GatherCount(), 1);
+        EXPECT_EQ(updates, 0);
+        Frames(NetworkSdk::kConsentFrames);
+        EXPECT_EQ(updates, 1);
+        EXPECT_EQ(updateFailed, c.updateError);
+        EXPECT_EQ(sdk.IsConsentFormAvailable(), c.form);
+        if (!c.form) {
+            EXPECT_EQ(sdk.CanRequestAds(), !c.updateError);
+            continue;
+        }
+        int dismissed = 0;
+        bool formFailed = false;
+        sdk.LoadAndShowConsentFormIfRequired([&](const platform::NetworkAdError* e) {
+            ++dismissed;
+            formFailed = e != nullptr;
+        });
+        Frames(NetworkSdk::kFormFrames - 1);
+        EXPECT_EQ(dismissed, 0);
+        Frames(1);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_EQ(formFailed, c.formError);
+        EXPECT_EQ(sdk.CanRequestAds(), !c.formError);
     }
 }
 

@@ -1,0 +1,3 @@
+#include "game/combat/LevelWallBuilder.h"
+
+REGISTER_COMPONENT(LevelWallBuilder);
