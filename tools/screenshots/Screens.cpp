@@ -198,9 +198,9 @@ int main(int argc, char** argv) {
     // The units in their test arena.
     SceneManager::LoadSceneAsync("Unit Arena", LoadSceneMode::Single);
     Frames(5);
-    Instantiate("Player Unit", Vector3(-1.5f, 0, -5), Quaternion::Euler(0, 160, 0));
-    Instantiate("Enemy Melee", Vector3(-2.5f, 0, 3), Quaternion::Euler(0, 200, 0));
-    Instantiate("Enemy Ranged", Vector3(2.5f, 0, 4), Quaternion::Euler(0, 160, 0));
+    // The player's template carries its own first-person camera, so the arena shows the enemies.
+    Instantiate("Enemy Melee", Vector3(-1.5f, 0, -4), Quaternion::Euler(0, 200, 0));
+    Instantiate("Enemy Ranged", Vector3(1.5f, 0, -3), Quaternion::Euler(0, 160, 0));
     Frames(3);
     Shot("unit-arena");
 
