@@ -12,6 +12,8 @@ placeholders until then. Run from anywhere:
 import json
 import os
 
+import ui_kit as kit
+
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "templates", "ui",
                    "UIShop.json")
 
@@ -27,7 +29,9 @@ HEADER = 110
 SNAP_ROOM = 1440  # three quarters of a 1920-pixel view
 
 WHITE = [1, 1, 1, 1]
-GOLD = [1, 0.85, 0.3, 1]
+GOLD = kit.rgba("gold")
+INK = kit.rgba("ink")
+TITLE = kit.rgba("red_dark")
 
 
 class Doc:
@@ -77,38 +81,43 @@ def top(y, w, h, x=0):
     return at(x, -y, w, h, anchor=(0.5, 1), pivot=(0.5, 1))
 
 
-def text(value, size, color=WHITE, alignment=4):
-    return ("Text", {"text": value, "fontSize": size, "alignment": alignment, "color": color,
-                     "raycastTarget": False})
+def text(value, size, color=WHITE, alignment=4, display=True):
+    fields = kit.text("body", color, display, alignment, size)
+    fields["text"] = value
+    return ("Text", fields)
 
 
-def image(color, raycast=True):
-    return ("Image", {"color": color, "raycastTarget": raycast})
+def image(look, raycast=True):
+    """An image: a colour, or the kit's fields (a sprite)."""
+    fields = dict(look) if isinstance(look, dict) else {"color": look}
+    fields["raycastTarget"] = raycast
+    return ("Image", fields)
 
 
-def label(doc, name, parent, rect, value, size, color=WHITE):
-    _, _, ids = doc.obj(name, parent, rect, [text(value, size, color)])
+def label(doc, name, parent, rect, value, size, color=WHITE, display=True):
+    _, _, ids = doc.obj(name, parent, rect, [text(value, size, color, display=display)])
     return ids["Text"]
 
 
 def buy_button(doc, parent, x, y, w, h, pack_cid):
     """The buy button with its price text; a click calls the pack's BuyPack."""
     oid, _, ids = doc.obj("ButtonBuy", parent, at(x, y, w, h),
-                          [image([0.2, 0.7, 0.3, 1]), ("Button", {"interactable": True}),
+                          [image(kit.sliced("button_primary")), ("Button", {"interactable": True}),
                            ("ClickBinding", {"target": ref(pack_cid), "method": "BuyPack"})])
     doc.objects[-1]["components"][2]["fields"]["targetGraphic"] = ref(ids["Image"])
     price = label(doc, "Price", oid, stretch(), "??", 40)
     return price
 
 
-def reward_cell(doc, name, parent, x, y):
+def reward_cell(doc, name, parent, x, y, icon="booster_1"):
     """A reward cell (UIResourceItem): background, icon, thumb and quantity."""
-    oid, _, ids = doc.obj(name, parent, at(x, y, 150, 150), [image([0.25, 0.27, 0.36, 1])])
+    oid, _, ids = doc.obj(name, parent, at(x, y, 150, 150), [image(kit.sliced("panel_inner"))])
     cell_cid = doc.cid()
     doc.objects[-1]["components"].append({"type": "UIResourceItem", "id": cell_cid, "fields": {}})
-    _, _, logo = doc.obj("IconLogo", oid, at(0, 10, 100, 100), [image(WHITE, False)])
-    _, _, thumb = doc.obj("IconThumb", oid, at(0, 10, 100, 100), [image(WHITE, False)], active=False)
-    qty = label(doc, "Quantity", oid, at(0, -55, 150, 40), "", 32)
+    _, _, logo = doc.obj("IconLogo", oid, at(0, 10, 100, 100), [image(kit.icon(icon), False)])
+    _, _, thumb = doc.obj("IconThumb", oid, at(0, 10, 100, 100), [image(kit.icon(icon), False)],
+                          active=False)
+    qty = label(doc, "Quantity", oid, at(0, -52, 140, 40), "", 32, INK)
     set_fields(doc, oid, cell_cid, {
         "iconNormal": None, "iconThumb": ref(thumb["Image"]), "iconLogo": ref(logo["Image"]),
         "background": ref(ids["Image"]), "txtQuantityLarge": ref(qty)})
@@ -139,11 +148,14 @@ def add_pack(doc, name, parent, rect, ctype, color):
 
 def build():
     doc = Doc()
-    root, _, root_ids = doc.obj("UI Shop", 0, stretch(), [image([0.1, 0.1, 0.15, 1])])
+    root, _, root_ids = doc.obj("UI Shop", 0, stretch(), [image(kit.backdrop("background_sky"))])
     shop_cid = doc.cid()
     doc.objects[-1]["components"].append({"type": "UIShop", "id": shop_cid, "fields": {}})
 
-    scroll, _, scroll_ids = doc.obj("Scroll View", root, stretch(), [image([0, 0, 0, 0])])
+    # The view starts below the notch margin.
+    view = stretch()
+    view["anchorMax"] = [1, kit.TOP]
+    scroll, _, scroll_ids = doc.obj("Scroll View", root, view, [image([0, 0, 0, 0])])
     scroll_cid = doc.cid()
     doc.objects[-1]["components"].append({"type": "ScrollRect", "id": scroll_cid, "fields": {}})
     viewport, viewport_rect, _ = doc.obj("Viewport", scroll, stretch(), [image([0, 0, 0, 0]), ("RectMask2D", {})])
@@ -157,20 +169,22 @@ def build():
     # Remove-ads pack: opens the remove-ads offers.
     h = 200
     no_ads, _, _ = doc.obj("RemoveAdsPack", content, top(y, WIDTH, h),
-                           [image([0.55, 0.2, 0.25, 1]), ("Button", {"interactable": True})])
-    label(doc, "Name", no_ads, at(0, 30, 900, 80), "Remove Ads", 56, GOLD)
-    label(doc, "Desc", no_ads, at(0, -40, 900, 60), "No more interruptions", 36)
+                           [image(kit.sliced("header")), ("Button", {"interactable": True})])
+    doc.obj("Icon", no_ads, at(-370, 4, 150, 150), [image(kit.icon("no_ads"), False)])
+    label(doc, "Name", no_ads, at(90, 34, 720, 80), "Remove Ads", 56, WHITE)
+    label(doc, "Desc", no_ads, at(90, -40, 720, 60), "No more interruptions", 36, WHITE, display=False)
     y += h + GAP
 
     # Starter pack.
     h = 400
     starter, starter_cid = add_pack(doc, "StarterPack", content, top(y, WIDTH, h), "StarterPack",
-                                    [0.3, 0.22, 0.45, 1])
-    s_name = label(doc, "Name", starter, at(0, 150, 900, 70), "Starter Pack", 52, GOLD)
-    s_coin = label(doc, "Coin", starter, at(-330, 30, 260, 60), "0", 44, GOLD)
+                                    kit.sliced("panel"))
+    s_name = label(doc, "Name", starter, at(0, 150, 900, 70), "Starter Pack", 52, TITLE)
+    doc.obj("CoinIcon", starter, at(-330, 70, 100, 100), [image(kit.icon("coin"), False)])
+    s_coin = label(doc, "Coin", starter, at(-330, -10, 260, 60), "0", 44, INK)
     s_cells = [reward_cell(doc, "Booster%d" % (i + 1), starter, -80 + 170 * i, 30)
                for i in range(STARTER_BOOSTER_CELLS)]
-    s_heart = reward_cell(doc, "Heart", starter, 340, 30)
+    s_heart = reward_cell(doc, "Heart", starter, 340, 30, "heart_infinite")
     s_price = buy_button(doc, starter, 0, -130, 360, 100, starter_cid)
     f = pack_fields(s_price, s_name)
     f.update({"lstRewardsBooster": [ref(c) for c in s_cells], "rwHeart": ref(s_heart),
@@ -179,19 +193,21 @@ def build():
     y += h + GAP
 
     # Booster section: the combo bundles.
-    _, booster_area, _ = doc.obj("BoosterArea", content, top(y, WIDTH, HEADER), [text("Bundles", 60, GOLD)])
+    booster_obj, booster_area, _ = doc.obj("BoosterArea", content, top(y, 640, HEADER),
+                                           [image(kit.sliced("ribbon"), False)])
+    label(doc, "Title", booster_obj, at(0, 8, 500, 70), "Bundles", 56, WHITE)
     y += HEADER + GAP
     combos = {}
     h = 360
     for index, kind in enumerate(COMBOS):
         pack, cid = add_pack(doc, "PackCombo_" + kind, content, top(y, WIDTH, h), "PackCombo",
-                             [0.2, 0.3, 0.45, 1])
-        name = label(doc, "Name", pack, at(0, 130, 900, 70), kind, 48, GOLD)
-        _, _, icon = doc.obj("Icon", pack, at(-390, 10, 160, 160), [image(WHITE, False)])
-        coin = label(doc, "Coin", pack, at(-390, -110, 200, 50), "0", 40, GOLD)
+                             kit.sliced("panel"))
+        name = label(doc, "Name", pack, at(0, 130, 900, 70), kind, 48, TITLE)
+        _, _, icon = doc.obj("Icon", pack, at(-370, 10, 160, 160), [image(kit.icon("coin"), False)])
+        coin = label(doc, "Coin", pack, at(-370, -100, 200, 50), "0", 40, INK)
         cells = [reward_cell(doc, "Booster%d" % (i + 1), pack, -120 + 170 * i, 10)
                  for i in range(COMBO_BOOSTER_CELLS)]
-        heart = reward_cell(doc, "Heart", pack, 220, 10)
+        heart = reward_cell(doc, "Heart", pack, 220, 10, "heart_infinite")
         price = buy_button(doc, pack, 360, -110, 240, 90, cid)
         f = pack_fields(price, name)
         f.update({"ePack": index, "lstRewardsBooster": [ref(c) for c in cells], "rwHeart": ref(heart),
@@ -202,7 +218,8 @@ def build():
 
     # Coin section: the coin packs, three to a row.
     coin_top = y
-    _, coin_area, _ = doc.obj("CoinArea", content, top(y, WIDTH, HEADER), [text("Coins", 60, GOLD)])
+    coin_obj, coin_area, _ = doc.obj("CoinArea", content, top(y, 640, HEADER), [image(kit.sliced("ribbon"), False)])
+    label(doc, "Title", coin_obj, at(0, 8, 500, 70), "Coins", 56, WHITE)
     y += HEADER + GAP
     cw, ch = 310, 420
     coins = []
@@ -210,16 +227,16 @@ def build():
         col, row = i % 3, i // 3
         x = (col - 1) * (cw + 35)
         pack, cid = add_pack(doc, "PackCoin_%d" % i, content, top(y + row * (ch + GAP), cw, ch, x),
-                             "PackCoinInShop", [0.35, 0.3, 0.15, 1])
-        name = label(doc, "Name", pack, at(0, 170, 290, 50), "Coin Pack", 34, GOLD)
-        _, _, icon = doc.obj("Icon", pack, at(0, 50, 160, 160), [image(WHITE, False)])
-        coin = label(doc, "Coin", pack, at(0, -70, 290, 60), "0", 48, GOLD)
-        popular, _, _ = doc.obj("Popular", pack, at(-100, 185, 110, 44),
-                                [image([0.9, 0.3, 0.2, 1], False)], active=False)
-        label(doc, "Text", popular, stretch(), "Popular", 24)
-        best, _, _ = doc.obj("BestValue", pack, at(-100, 185, 110, 44),
-                             [image([0.2, 0.6, 0.9, 1], False)], active=False)
-        label(doc, "Text", best, stretch(), "Best Value", 24)
+                             "PackCoinInShop", kit.sliced("panel"))
+        name = label(doc, "Name", pack, at(0, 150, 270, 50), "Coin Pack", 34, TITLE)
+        _, _, icon = doc.obj("Icon", pack, at(0, 40, 150, 150), [image(kit.icon("coin"), False)])
+        coin = label(doc, "Coin", pack, at(0, -70, 270, 60), "0", 48, INK)
+        popular, _, _ = doc.obj("Popular", pack, at(0, 210, 200, 48),
+                                [image(kit.sliced("tag", kit.rgba("red")), False)], active=False)
+        label(doc, "Text", popular, stretch(), "Popular", 26)
+        best, _, _ = doc.obj("BestValue", pack, at(0, 210, 200, 48),
+                             [image(kit.sliced("tag", kit.rgba("blue")), False)], active=False)
+        label(doc, "Text", best, stretch(), "Best Value", 26)
         price = buy_button(doc, pack, 0, -160, 260, 80, cid)
         f = pack_fields(price, name)
         f.update({"indexPack": i, "txtQuantityRewardCoin": ref(coin), "iconCoin": ref(icon["Image"]),

@@ -10,6 +10,7 @@ import json
 import os
 
 from content_doc import Doc
+from look import rgba
 import make_combat
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -103,7 +104,13 @@ def clips():
 
 # ---- unit templates
 
-def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_player, extend=None):
+def model_mesh(model, skinned=False):
+    """The mesh and material keys of a model written by tools/make_models.py (one mesh, one material)."""
+    return model + "#mesh0.0" + (" skin0" if skinned else ""), model + "#material0"
+
+
+def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_player, model, weapon,
+                  extend=None):
     d = Doc()
     unit = d.comp("UnitController")
     movement = d.comp("UnitMovement")
@@ -117,11 +124,17 @@ def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_
     root = d.obj(key, 0, root_components, layer=own_layer, tag=tag)
 
     visual = d.obj("Visual", root)
-    normal_renderer = d.comp("SkinnedMeshRenderer")
+    body_mesh, body_material = model_mesh(model)
+    normal_renderer = d.comp("SkinnedMeshRenderer", {"sharedMesh": body_mesh, "materials": [body_material]})
     normal = d.obj("NormalMesh", visual, [normal_renderer])
-    split = d.obj("SplitMesh", visual, [d.comp("SkinnedMeshRenderer")], active=False)
+    split_mesh, split_material = model_mesh(model + " Split", skinned=True)
+    split_renderer = d.comp("SkinnedMeshRenderer", {"sharedMesh": split_mesh, "materials": [split_material]})
+    split = d.obj("SplitMesh", visual, [split_renderer], active=False)
     arm = d.obj("Arm", visual, position=(0.35, 1.35, 0))
-    weapon = d.obj("Weapon", arm, position=(0, -0.1, 0.2))
+    weapon_mesh, weapon_material = model_mesh(weapon)
+    weapon = d.obj("Weapon", arm, [d.comp("MeshFilter", {"mesh": weapon_mesh}),
+                                   d.comp("MeshRenderer", {"materials": [weapon_material]})],
+                   position=(0, -0.1, 0.2))
     hitbox_collision = d.comp("WeaponCollision")
     d.obj("Hitbox", weapon, [hitbox_collision], position=(0, 0, 0.8))
 
@@ -132,20 +145,22 @@ def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_
         comps = [collider, body]
         if joint_to is not None:
             comps.append(d.comp("CharacterJoint", {"connectedBody": ref(joint_to)}))
-        d.obj(name, parent, comps, layer=RAGDOLL_LAYER, position=position)
-        return collider["id"], body["id"]
+        oid = d.obj(name, parent, comps, layer=RAGDOLL_LAYER, position=position)
+        return collider["id"], body["id"], oid
 
     rig = d.obj("Rig", root)
-    core_c, core_b = bone("Core", rig, (0, 1.0, 0),
+    core_c, core_b, core_o = bone("Core", rig, (0, 1.0, 0),
                           d.comp("BoxCollider", {"size": [0.45, 0.35, 0.25]}), 4)
-    lower_c, lower_b = bone("Lower", rig, (0, 0.5, 0),
+    lower_c, lower_b, lower_o = bone("Lower", rig, (0, 0.5, 0),
                             d.comp("CapsuleCollider", {"radius": 0.15, "height": 0.8, "direction": 1}), 3,
                             joint_to=core_b)
-    upper_c, upper_b = bone("Upper", rig, (0, 1.35, 0),
+    upper_c, upper_b, upper_o = bone("Upper", rig, (0, 1.35, 0),
                             d.comp("BoxCollider", {"size": [0.5, 0.4, 0.3]}), 3, joint_to=core_b)
-    head_c, head_b = bone("Head", rig, (0, 1.75, 0), d.comp("SphereCollider", {"radius": 0.15}), 1,
+    head_c, head_b, head_o = bone("Head", rig, (0, 1.75, 0), d.comp("SphereCollider", {"radius": 0.15}), 1,
                           joint_to=upper_b)
 
+    # The split body is skinned to the four bones, in the model's joint order.
+    split_renderer["fields"]["bones"] = [ref(core_o), ref(lower_o), ref(upper_o), ref(head_o)]
     hurt = d.obj("HurtBox", root, [d.comp("BoxCollider", {"isTrigger": True, "size": [0.7, 1.8, 0.5],
                                                           "center": [0, 0.9, 0]})],
                  layer=own_layer, tag="HurtBox")
@@ -168,19 +183,32 @@ def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_
         "normalMesh": ref(normal), "splitMesh": ref(split)})
     if not is_player:
         face = d.comp("UnitFaceController", {"m_Renderers": [ref(normal_renderer["id"])]})
+        # The melee enemy keeps its model's own face: a face drawn at its start would shift the seeded
+        # draws its fight tests were written against.
+        if key != "Enemy Melee":
+            faces = ["Face Happy", "Face Grumpy", "Face Sleepy"]
+            face["fields"].update({"faceTexs": faces, "faceAfterTexs": [f + " After" for f in faces]})
         d.objects[0]["components"].append(face)
     if extend:
         extend(d, {"root": root, "visual": visual, "unit": unit, "hitbox": hitbox_collision, "combat": combat})
+    # The first-person arm, from the wrist back towards the shoulder of the player's camera rig.
+    wrist = next((o for o in d.objects if o["name"] == "Wrist"), None)
+    if is_player and wrist:
+        arm_mesh, arm_material = model_mesh("Model Arm")
+        d.obj("ArmMesh", wrist["id"], [d.comp("MeshFilter", {"mesh": arm_mesh}),
+                                       d.comp("MeshRenderer", {"materials": [arm_material]})], layer=wrist["layer"])
     write(rel, {"objects": d.objects}, key, "template")
 
 
 def templates():
     unit_template("Player Unit", "templates/PlayerUnit.json", "Player", "Stats Player", PLAYER_LAYER,
-                  ENEMY_LAYER, ["Unit Attack Swing"], True, make_combat.player_rig)
+                  ENEMY_LAYER, ["Unit Attack Swing"], True, "Model Player", "Model Weapon 1", make_combat.player_rig)
     unit_template("Enemy Melee", "templates/EnemyMelee.json", "Enemy", "Stats Enemy Melee", ENEMY_LAYER,
-                  PLAYER_LAYER, ["Unit Attack Swing"], False, make_combat.melee_enemy)
+                  PLAYER_LAYER, ["Unit Attack Swing"], False, "Model Enemy Melee", "Model Weapon 3",
+                  make_combat.melee_enemy)
     unit_template("Enemy Ranged", "templates/EnemyRanged.json", "Enemy", "Stats Enemy Ranged", ENEMY_LAYER,
-                  PLAYER_LAYER, ["Unit Attack Throw"], False, make_combat.ranged_enemy)
+                  PLAYER_LAYER, ["Unit Attack Throw"], False, "Model Enemy Ranged", "Model Weapon 2",
+                  make_combat.ranged_enemy)
 
 
 # ---- arena
@@ -195,12 +223,19 @@ def cube(d, name, parent, size, material_key):
                          d.comp("MeshRenderer", {"materials": [material_key]})], scale=size)
 
 
+def prop(d, name, model, position, rotation=(0, 0, 0), scale=(1, 1, 1), parent=0):
+    """A model drawn as it is, with no collider of its own."""
+    mesh, mat = model_mesh(model)
+    d.obj(name, parent, [d.comp("MeshFilter", {"mesh": mesh}), d.comp("MeshRenderer", {"materials": [mat]})],
+          position=position, rotation=rotation, scale=scale)
+
+
 def arena():
-    material("materials/ArenaFloor.json", "Arena Floor", [0.42, 0.55, 0.36, 1])
-    material("materials/ArenaWall.json", "Arena Wall", [0.72, 0.62, 0.5, 1])
+    material("materials/ArenaFloor.json", "Arena Floor", rgba("grass"))
+    material("materials/ArenaWall.json", "Arena Wall", rgba("stone"))
     d = Doc()
     d.obj("Main Camera", 0, [d.comp("Camera", {"fieldOfView": 60, "clearFlags": 2,
-                                               "backgroundColor": [0.55, 0.7, 0.85, 1]})],
+                                               "backgroundColor": rgba("sky")})],
           position=(0, 9, -16), rotation=(28, 0, 0), tag="MainCamera")
     d.obj("Sun", 0, [d.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
     floor = d.obj("Floor", 0, [d.comp("BoxCollider", {"size": [30, 1, 30]}),
@@ -210,7 +245,16 @@ def arena():
     wall = d.obj("Wall", 0, [d.comp("BoxCollider", {"size": [10, 2, 1]}),
                              d.comp("NavMeshSurface", {"kind": 1, "source": 1, "size": [10, 2, 1]})],
                  position=(0, 1, 0))
-    cube(d, "Wall Mesh", wall, (10, 2, 1), "Arena Wall")
+    # The wall's box is drawn by five wall pieces (2 x 2.5 x 0.3 each) fitted to it.
+    for i in range(5):
+        prop(d, "Wall Piece %d" % (i + 1), "Model Wall", (-4 + 2 * i, -1, 0), scale=(1, 0.8, 3.3), parent=wall)
+    prop(d, "Crate 1", "Model Crate Large", (-5.5, 0, 9), (0, 20, 0))
+    prop(d, "Crate 2", "Model Crate Small", (-4.3, 0, 9.6), (0, -10, 0))
+    prop(d, "Crate 3", "Model Crate Small", (-5.3, 1.0, 9.1), (0, 35, 0))
+    prop(d, "Barrel", "Model Barrel Explosive", (5, 0, 8))
+    prop(d, "Cart", "Model Cart", (6, 0, 2), (0, -30, 0))
+    prop(d, "Door", "Model Door Wood", (0, 0, 14.5), (0, 180, 0))
+    prop(d, "Dove", "Model Dove", (2.5, 2, 0), (0, 140, 0))
     d.obj("PlayerSpawn", 0, position=(0, 0, -6))
     d.obj("EnemySpawn", 0, position=(0, 0, 6))
     write("scenes/UnitArena.json", {"objects": d.objects}, "Unit Arena", "scene")

@@ -1,6 +1,7 @@
 #include "engine/content/Assets.h"
 
 #include "engine/content/Catalog.h"
+#include "engine/content/Instantiate.h"
 #include "engine/content/JsonFile.h"
 #include "engine/content/Registry.h"
 #include "engine/core/Engine.h"
@@ -106,6 +107,14 @@ DataAsset* Assets::LoadAsset(const std::string& key) {
     State& s = Cache();
     if (auto it = s.loaded.find(key); it != s.loaded.end()) return it->second.get();
     if (s.failed.count(key)) return nullptr;
+    // A part of a model ("KEY#mesh0.0") is made when the model's prototype is built.
+    if (const auto hash = key.find('#'); hash != std::string::npos) {
+        const std::string model = key.substr(0, hash);
+        const CatalogEntry* entry = Catalog::Find(model);
+        if (entry && entry->kind == ContentKind::Template && Templates::Prototype(model)) {
+            if (auto it = s.loaded.find(key); it != s.loaded.end()) return it->second.get();
+        }
+    }
     std::string error;
     std::unique_ptr<DataAsset> asset = Read(key, error);
     if (!asset) {

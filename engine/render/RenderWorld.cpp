@@ -64,6 +64,19 @@ void SyncSkin(MeshProxy& p, SkinnedMeshRenderer& r, const Mesh* mesh) {
     p.bounds = any ? box : mesh->bounds().Transformed(p.localToWorld);
 }
 
+// Loads what the renderer names before its proxy is read; `p` may move during the call.
+void ResolveAssets(MeshProxy& p) {
+    Renderer* r = p.owner;
+    GameObject* go = r->gameObject();
+    if (!go || !r->isVisible()) return;
+    if (!p.skinned && !p.filter) p.filter = go->GetComponent<MeshFilter>();
+    MeshFilter* filter = p.skinned ? nullptr : p.filter.get();
+    const bool skinned = p.skinned, dirty = p.dirty;
+    if (skinned) static_cast<SkinnedMeshRenderer*>(r)->sharedMesh();
+    else if (filter) filter->sharedMesh();
+    if (dirty) r->sharedMaterials();
+}
+
 void SyncSorting(MeshProxy& p, const Renderer& r, const Transform* t) {
     p.sortingLayer = SortingLayer::ValueOf(r.sortingLayerID, r.sortingLayerName);
     p.sortingOrder = r.sortingOrder;
@@ -250,8 +263,14 @@ void RenderWorld::MarkDirty(RenderHandle h) {
 }
 
 void RenderWorld::Sync() {
-    for (auto& slot : Meshes().Slots())
-        if (slot.used) SyncMesh(slot.proxy);
+    // Resolving a renderer's mesh or materials can build a model, whose renderers add proxies: the table
+    // may grow, so go by index and take each proxy again once its assets are resolved.
+    auto& meshes = Meshes();
+    for (std::size_t i = 0; i < meshes.Slots().size(); ++i) {
+        if (!meshes.Slots()[i].used) continue;
+        ResolveAssets(meshes.Slots()[i].proxy);
+        if (meshes.Slots()[i].used) SyncMesh(meshes.Slots()[i].proxy);
+    }
 
     for (auto& slot : Cameras().Slots()) {
         if (!slot.used) continue;
