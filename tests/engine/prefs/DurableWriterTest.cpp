@@ -54,9 +54,10 @@ TEST(DurableWriterTest, AFailedSyncIsReportedByTheNextFlushOnly) {
         *error = "cannot sync " + path.string() + ": I/O error";
         return false;
     });
-    ASSERT_TRUE(WriteLater(dir / "a", "a1"));
     {
+        // Capturing before the save: the writer may sync (and log) before Flush is called.
         engine::LogCapture log;
+        ASSERT_TRUE(WriteLater(dir / "a", "a1"));
         EXPECT_FALSE(DurableWriter::Flush());
         EXPECT_TRUE(log.Contains("I/O error"));
     }
