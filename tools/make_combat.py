@@ -20,6 +20,7 @@ PLAYER_LAYER = 8
 ENEMY_LAYER = 9
 PROJECTILE_LAYER = 11
 WEAPON_LAYER = 12
+BODY_LAYER = 14   # the player's own body (tools/make_units.py)
 WEAPON_LEVELS = 12
 
 catalog = {}
@@ -160,7 +161,9 @@ def player_rig(d, parts):
     camera_controller = d.comp("CameraController")
     rig = d.obj("CameraRig", parts["visual"], [camera_controller], layer=PLAYER_LAYER, position=(0, 1.6, 0))
     shake = d.obj("Shake", rig, layer=PLAYER_LAYER)
+    # The camera sits inside the player's head: it leaves the player's own body out.
     camera = d.comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.05, "clearFlags": 2, "depth": 1,
+                               "cullingMask": ~(1 << BODY_LAYER),
                                "backgroundColor": [0.55, 0.7, 0.85, 1]})
     cam = d.obj("PlayerCamera", shake, [camera], layer=PLAYER_LAYER, tag="MainCamera")
     arm_controller = d.comp("WeaponController", {"weaponDatabase": "WeaponDatabase"})
