@@ -20,6 +20,7 @@ PLAYER_LAYER = 8
 ENEMY_LAYER = 9
 PROJECTILE_LAYER = 11
 WEAPON_LAYER = 12
+BODY_LAYER = 14   # the player's own body (tools/make_units.py)
 WEAPON_LEVELS = 12
 
 catalog = {}
@@ -160,12 +161,15 @@ def player_rig(d, parts):
     camera_controller = d.comp("CameraController")
     rig = d.obj("CameraRig", parts["visual"], [camera_controller], layer=PLAYER_LAYER, position=(0, 1.6, 0))
     shake = d.obj("Shake", rig, layer=PLAYER_LAYER)
-    camera = d.comp("Camera", {"fieldOfView": 60, "nearClipPlane": 0.05, "clearFlags": 2, "depth": 1,
+    # The camera sits inside the player's head: it leaves the player's own body out.
+    camera = d.comp("Camera", {"fieldOfView": 75, "nearClipPlane": 0.05, "clearFlags": 2, "depth": 1,
+                               "cullingMask": ~(1 << BODY_LAYER),
                                "backgroundColor": [0.55, 0.7, 0.85, 1]})
     cam = d.obj("PlayerCamera", shake, [camera], layer=PLAYER_LAYER, tag="MainCamera")
     arm_controller = d.comp("WeaponController", {"weaponDatabase": "WeaponDatabase"})
     arm = d.obj("Arm", cam, [arm_controller], layer=PLAYER_LAYER)
-    shoulder = d.obj("Shoulder", arm, layer=PLAYER_LAYER, position=(0.3, -0.4, 0.25))
+    # The hand sits in the lower right of a portrait view, so the weapon in it stays in sight.
+    shoulder = d.obj("Shoulder", arm, layer=PLAYER_LAYER, position=(0.2, -0.3, 0.25))
     wrist = d.obj("Wrist", shoulder, layer=PLAYER_LAYER, position=(0, 0, 0.45))
     sample = d.obj("Sample", cam, layer=PLAYER_LAYER, position=(0, -0.3, 1.6), rotation=(0, 0, -35),
                    scale=(0.7, 0.7, 0.7))

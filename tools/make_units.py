@@ -19,6 +19,7 @@ UNITS = "units"
 PLAYER_LAYER = 8
 ENEMY_LAYER = 9
 RAGDOLL_LAYER = 10
+BODY_LAYER = 14  # the player's own body, which its first-person camera leaves out
 
 catalog = {}
 
@@ -124,17 +125,18 @@ def unit_template(key, rel, tag, stats_key, own_layer, enemy_layer, attacks, is_
     root = d.obj(key, 0, root_components, layer=own_layer, tag=tag)
 
     visual = d.obj("Visual", root)
+    body_layer = BODY_LAYER if is_player else 0
     body_mesh, body_material = model_mesh(model)
     normal_renderer = d.comp("SkinnedMeshRenderer", {"sharedMesh": body_mesh, "materials": [body_material]})
-    normal = d.obj("NormalMesh", visual, [normal_renderer])
+    normal = d.obj("NormalMesh", visual, [normal_renderer], layer=body_layer)
     split_mesh, split_material = model_mesh(model + " Split", skinned=True)
     split_renderer = d.comp("SkinnedMeshRenderer", {"sharedMesh": split_mesh, "materials": [split_material]})
-    split = d.obj("SplitMesh", visual, [split_renderer], active=False)
+    split = d.obj("SplitMesh", visual, [split_renderer], active=False, layer=body_layer)
     arm = d.obj("Arm", visual, position=(0.35, 1.35, 0))
     weapon_mesh, weapon_material = model_mesh(weapon)
     weapon = d.obj("Weapon", arm, [d.comp("MeshFilter", {"mesh": weapon_mesh}),
                                    d.comp("MeshRenderer", {"materials": [weapon_material]})],
-                   position=(0, -0.1, 0.2))
+                   position=(0, -0.1, 0.2), layer=body_layer)
     hitbox_collision = d.comp("WeaponCollision")
     d.obj("Hitbox", weapon, [hitbox_collision], position=(0, 0, 0.8))
 
