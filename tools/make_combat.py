@@ -52,9 +52,14 @@ def blade_length(level):
     return 1.9 + 0.1 * (level - 1)
 
 
+def model_length(level):
+    """How far the kit model of a weapon reaches along +z from its grip."""
+    with open(os.path.join(CONTENT, "models", "weapons", "weapon_%d.gltf" % level)) as f:
+        gltf = json.load(f)
+    return max(a["max"][2] for a in gltf["accessors"] if "max" in a)
+
+
 def weapons():
-    material("materials/Blade.json", "Weapon Blade", [0.78, 0.8, 0.84, 1])
-    material("materials/Grip.json", "Weapon Grip", [0.4, 0.26, 0.14, 1])
     for level in range(1, WEAPON_LEVELS + 1):
         length = blade_length(level)
         width = 0.22 + 0.01 * level
@@ -70,18 +75,19 @@ def weapons():
         trail_controller = d.comp("TrailController")
         root = d.obj(weapon_key(level), 0, [hitbox, outline, body, collider, trail_controller],
                      layer=WEAPON_LAYER)
-        grip_renderer = d.comp("MeshRenderer", {"materials": ["Weapon Grip"]})
-        d.obj("Grip", root, [d.comp("MeshFilter", {"mesh": "Cube"}), grip_renderer], layer=WEAPON_LAYER,
-              position=(0, -0.1, 0), scale=(0.07, 0.25, 0.07))
-        blade_renderer = d.comp("MeshRenderer", {"materials": ["Weapon Blade"]})
-        d.obj("Blade", root, [d.comp("MeshFilter", {"mesh": "Cube"}), blade_renderer], layer=WEAPON_LAYER,
-              position=(0, length / 2, 0), scale=(width, length, 0.04))
+        # The kit model holds its grip at the origin with the blade along +z; here the blade runs along +y,
+        # scaled to the blade's length.
+        model = "Model Weapon %d" % level
+        k = length / model_length(level)
+        renderer = d.comp("MeshRenderer", {"materials": [model + "#material0"]})
+        d.obj("Model", root, [d.comp("MeshFilter", {"mesh": model + "#mesh0.0"}), renderer], layer=WEAPON_LAYER,
+              rotation=(-90, 0, 0), scale=(k, k, k))
         trail = d.comp("TrailRenderer", {"time": 0.2, "emitting": False, "minVertexDistance": 0.05,
                                          "startWidth": 0.25, "endWidth": 0, "startColor": [1, 1, 1, 0.6],
                                          "endColor": [1, 1, 1, 0]})
         d.obj("Tip", root, [trail], layer=WEAPON_LAYER, position=(0, length, 0))
         trail_controller["fields"]["trail"] = ref(trail["id"])
-        outline["fields"]["targetRenderer"] = [ref(blade_renderer["id"]), ref(grip_renderer["id"])]
+        outline["fields"]["targetRenderer"] = [ref(renderer["id"])]
         write("weapons/WeaponInHand%d.json" % level, {"objects": d.objects}, weapon_key(level), "template")
 
 

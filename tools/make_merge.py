@@ -28,10 +28,7 @@ TRASH_LAYER = 13
 COLUMNS, ROWS, CELL = 3, 5, 1.5
 BOARD_ORIGIN = (100.0, 0.0, 0.0)  # far from the level, so only the board camera sees it
 
-# One colour per weapon level, and a tier (bronze, silver, gold, ruby) per three levels.
-LEVEL_COLOURS = [(0.55, 0.38, 0.22), (0.62, 0.62, 0.66), (0.45, 0.7, 0.9), (0.35, 0.8, 0.45),
-                 (0.95, 0.8, 0.25), (0.95, 0.55, 0.2), (0.9, 0.3, 0.3), (0.8, 0.35, 0.75),
-                 (0.5, 0.4, 0.95), (0.3, 0.9, 0.85), (0.98, 0.98, 0.98), (0.15, 0.15, 0.2)]
+# A tier (bronze, silver, gold, ruby) per three levels.
 TIER_COLOURS = [(0.72, 0.45, 0.2), (0.78, 0.8, 0.85), (1.0, 0.82, 0.2), (0.85, 0.1, 0.3)]
 
 
@@ -83,27 +80,6 @@ def rounded(x0, y0, x1, y1, r):
     return inside
 
 
-def blade(level):
-    """A weapon silhouette that grows longer and wider with the level: a blade on a grip."""
-    length = 0.45 + 0.03 * level
-    width = 0.05 + 0.006 * level
-
-    def inside(u, v):
-        # along the diagonal from bottom-left to top-right
-        a = (u + (1 - v)) / math.sqrt(2) / math.sqrt(2)
-        b = (u - (1 - v)) / math.sqrt(2)
-        return 0.5 - length / 2 <= a <= 0.5 + length / 2 and abs(b) <= width * (1.2 - (a - 0.3))
-    return inside
-
-
-def grip():
-    def inside(u, v):
-        a = (u + (1 - v)) / 2
-        b = (u - (1 - v)) / math.sqrt(2)
-        return 0.12 <= a <= 0.3 and abs(b) <= 0.035
-    return inside
-
-
 catalog = {}
 
 
@@ -136,7 +112,7 @@ def material(key, rel, colour):
 
 
 def icon_key(level):
-    return "Merge Icon %d" % level
+    return "Sprite Weapon %d" % level
 
 
 def tier_key(level):
@@ -144,10 +120,6 @@ def tier_key(level):
 
 
 def sprites():
-    for level in range(1, LEVELS + 1):
-        c = LEVEL_COLOURS[level - 1]
-        sprite(icon_key(level), "icon_%d" % level, 64,
-               [(grip(), (0.35, 0.22, 0.12, 1)), (blade(level), c + (1,))])
     for tier, c in enumerate(TIER_COLOURS, start=1):
         sprite("Merge Tier %d" % tier, "tier_%d" % tier, 32,
                [(rounded(0.05, 0.05, 0.95, 0.95, 0.25), c + (1,)), (circle(0.5, 0.5, 0.2), (1, 1, 1, 0.9))])
@@ -170,7 +142,11 @@ def sprites():
 
 # ---- item templates
 
-MODEL = ["Cube", "Cylinder", "Capsule"]
+def model_extent(level):
+    """The kit model's bounds on the board's plane: (min x, max x, min z, max z)."""
+    with open(os.path.join(CONTENT, "models", "weapons", "weapon_%d.gltf" % level)) as f:
+        bounds = [a for a in json.load(f)["accessors"] if "max" in a][0]
+    return bounds["min"][0], bounds["max"][0], bounds["min"][2], bounds["max"][2]
 
 
 def item_template(level):
@@ -179,13 +155,20 @@ def item_template(level):
     group = d.comp("SortingGroup", {"sortingOrder": 100}, enabled=False)
     root = d.obj("Merge Item %d" % level, 0, [d.comp("BoxCollider", {"size": [1.1, 1.0, 1.1]}), content, group],
                  layer=ITEM_LAYER)
-    height = 0.35 + 0.04 * level
-    d.obj("Model", root, [d.comp("MeshFilter", {"mesh": MODEL[(level - 1) % 3]}),
-                          d.comp("MeshRenderer", {"materials": ["Merge Item Material %d" % level]})],
-          layer=ITEM_LAYER, position=(0, -0.2, 0), scale=(0.7, height, 0.7))
-    # Sprites lie flat, facing the board camera above.
+    # The kit model lies flat under the board camera, across the cell's diagonal, centred and sized to it.
+    x0, x1, z0, z1 = model_extent(level)
+    k = 1.45 / (z1 - z0)
+    cx, cz = (x0 + x1) / 2 * k, (z0 + z1) / 2 * k
+    turn = math.radians(45)
+    centre = (cx * math.cos(turn) + cz * math.sin(turn), -cx * math.sin(turn) + cz * math.cos(turn))
+    model = "Model Weapon %d" % level
+    d.obj("Model", root, [d.comp("MeshFilter", {"mesh": model + "#mesh0.0"}),
+                          d.comp("MeshRenderer", {"materials": [model + "#material0"]})],
+          layer=ITEM_LAYER, position=(-centre[0], 0.2, -centre[1]), rotation=(0, 45, 0), scale=(k, k, k))
+    # Sprites lie flat, facing the board camera above. The cell still sets the icon; the model shows instead.
     icon = d.comp("SpriteRenderer", {"sprite": icon_key(level)})
-    d.obj("Icon", root, [icon], layer=ITEM_LAYER, position=(0, 0.45, 0), rotation=(90, 0, 0), scale=(0.9, 0.9, 0.9))
+    d.obj("Icon", root, [icon], layer=ITEM_LAYER, position=(0, 0.45, 0), rotation=(90, 0, 0), scale=(0.9, 0.9, 0.9),
+          active=False)
     tier = d.comp("SpriteRenderer", {"sprite": tier_key(level)})
     d.obj("Tier", root, [tier], layer=ITEM_LAYER, position=(-0.4, 0.46, 0.4), rotation=(90, 0, 0),
           scale=(0.3, 0.3, 0.3))
@@ -213,8 +196,6 @@ def weapon_assets():
 
 
 def materials():
-    for level in range(1, LEVELS + 1):
-        material("Merge Item Material %d" % level, "item_%d" % level, LEVEL_COLOURS[level - 1])
     material("Merge Cell Material", "cell", (0.32, 0.36, 0.45))
     material("Merge Cell Material Dark", "cell_dark", (0.27, 0.3, 0.38))
     material("Merge Highlight Material", "highlight", (1.0, 0.85, 0.25))
