@@ -78,29 +78,31 @@ std::filesystem::path Font::Find(const std::string& fileName) {
     return {};
 }
 
-Font* Font::Get(const std::string& family, bool bold) {
-    auto load = [](const std::string& file) -> Font* {
-        auto& faces = Faces().faces;
-        if (auto it = faces.find(file); it != faces.end()) return it->second.get();
-        std::unique_ptr<Font> font;
-        const std::filesystem::path path = Find(file);
-        if (!path.empty()) {
-            font.reset(new Font);
-            std::string error;
-            if (!font->Load(path, &error)) {
-                Log::Error(fmt::format("font {}: {}", path.string(), error));
-                font.reset();
-            }
+Font* Font::Open(const std::string& file) {
+    auto& faces = Faces().faces;
+    if (auto it = faces.find(file); it != faces.end()) return it->second.get();
+    std::unique_ptr<Font> font;
+    const std::filesystem::path path = Find(file);
+    if (!path.empty()) {
+        font.reset(new Font);
+        std::string error;
+        if (!font->Load(path, &error)) {
+            Log::Error(fmt::format("font {}: {}", path.string(), error));
+            font.reset();
         }
-        return (faces[file] = std::move(font)).get();
-    };
+    }
+    if (font) font->bold = file.ends_with("-Bold.ttf");
+    return (faces[file] = std::move(font)).get();
+}
+
+Font* Font::Get(const std::string& family, bool bold) {
     const std::string name = family.empty() ? kDefaultFamily : family;
     if (bold)
-        if (Font* f = load(name + "-Bold.ttf")) return f;
-    if (Font* f = load(name + ".ttf")) return f;
+        if (Font* f = Open(name + "-Bold.ttf")) return f;
+    if (Font* f = Open(name + ".ttf")) return f;
     if (name != kDefaultFamily) {
         WarnOnce("family " + name, "font '" + name + "' is not installed; using " + kDefaultFamily);
-        if (Font* f = load(std::string(kDefaultFamily) + ".ttf")) return f;
+        if (Font* f = Open(std::string(kDefaultFamily) + ".ttf")) return f;
     }
     std::string folders;
     for (const auto& f : SearchFolders())
@@ -159,14 +161,15 @@ bool Font::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
-FontGlyph Font::Render(int glyphIndex) {
-    if (auto it = byIndex.find(glyphIndex); it != byIndex.end()) return it->second;
+FontGlyph Font::Render(const Face& from, int glyphIndex) {
+    const bool own = &from == face.get();
+    if (auto it = byIndex.find(glyphIndex); own && it != byIndex.end()) return it->second;
     FontGlyph g;
     int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&face->info, glyphIndex, &advance, &bearing);
-    g.advance = static_cast<float>(advance) * face->scale;
+    stbtt_GetGlyphHMetrics(&from.info, glyphIndex, &advance, &bearing);
+    g.advance = static_cast<float>(advance) * from.scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&face->info, face->scale, glyphIndex, kPadding, 128,
+    unsigned char* sdf = stbtt_GetGlyphSDF(&from.info, from.scale, glyphIndex, kPadding, 128,
                                            128.0f / kPadding, &w, &h, &xoff, &yoff);
     if (sdf && w > 0 && h > 0) {
         int x = 0, y = 0;
@@ -187,7 +190,18 @@ FontGlyph Font::Render(int glyphIndex) {
         }
     }
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
-    return byIndex[glyphIndex] = g;
+    return own ? byIndex[glyphIndex] = g : g;
+}
+
+Font* Font::Fallback() {
+    if (!fallbackChecked) {
+        fallbackChecked = true;
+        const std::string family = kDefaultFamily;
+        fallbackFace = bold ? Open(family + "-Bold.ttf") : nullptr;
+        if (!fallbackFace) fallbackFace = Open(family + ".ttf");
+        if (fallbackFace == this) fallbackFace = nullptr;
+    }
+    return fallbackFace;
 }
 
 const FontGlyph& Font::Glyph(char32_t codePoint) {
@@ -197,9 +211,16 @@ const FontGlyph& Font::Glyph(char32_t codePoint) {
                                      faceName, static_cast<std::uint32_t>(codePoint)));
         return it->second;
     }
+    FontGlyph g;
     const int index = stbtt_FindGlyphIndex(&face->info, static_cast<int>(codePoint));
-    FontGlyph g = Render(index);
-    g.missing = index == 0;
+    Font* other = index == 0 ? Fallback() : nullptr;
+    const int otherIndex = other ? stbtt_FindGlyphIndex(&other->face->info, static_cast<int>(codePoint)) : 0;
+    if (otherIndex != 0) {
+        g = Render(*other->face, otherIndex); // drawn from the fallback face into this atlas
+    } else {
+        g = Render(*face, index);
+        g.missing = index == 0;
+    }
     if (g.missing && Faces().missing.insert({serialNumber, codePoint}).second)
         Log::Warning(fmt::format("font '{}' has no glyph for U+{:04X}; drawing its missing-glyph box",
                                  faceName, static_cast<std::uint32_t>(codePoint)));

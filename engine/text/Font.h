@@ -47,7 +47,8 @@ public:
     float lineGap() const { return lineGapPx; }
 
     // The glyph of a code point, rendered into the atlas the first time. A code point the face lacks
-    // draws the missing-glyph box and is logged once.
+    // comes from the default family's face of the same weight; one neither has draws this face's
+    // missing-glyph box and is logged once.
     const FontGlyph& Glyph(char32_t codePoint);
 
     int atlasWidth() const { return kAtlasWidth; }
@@ -57,15 +58,20 @@ public:
     std::uint32_t atlasVersion() const { return version; }
 
 private:
+    struct Face;
     Font() = default;
     bool Load(const std::filesystem::path& file, std::string* error);
-    FontGlyph Render(int glyphIndex);
+    static Font* Open(const std::string& fileName); // loaded once; null when not found or unreadable
+    FontGlyph Render(const Face& from, int glyphIndex);
+    Font* Fallback();
     bool Place(int w, int h, int& x, int& y);
 
-    struct Face;
     std::unique_ptr<Face> face;
     std::string faceName;
     std::uint64_t serialNumber = 0;
+    bool bold = false; // a "-Bold" file
+    bool fallbackChecked = false;
+    Font* fallbackFace = nullptr;
     float ascentPx = 0, descentPx = 0, lineGapPx = 0;
     std::unordered_map<char32_t, FontGlyph> glyphs;
     std::unordered_map<int, FontGlyph> byIndex; // rendered glyphs by face index (the box is shared)

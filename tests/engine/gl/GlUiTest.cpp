@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Render.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextLayout.h"
 
 #include <fstream>
 #include <functional>
@@ -244,6 +245,38 @@ TEST_F(UiDrawTest, MissingGlyphsDrawTheBoxAndAreLoggedOncePerCharacter) {
     }
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+}
+
+TEST_F(UiDrawTest, GlyphsTheFaceLacksComeFromTheDefaultFamilyOfTheSameWeight) {
+    Font* font = Font::Get("Comfortaa", true);
+    if (!font || font->name() != "Comfortaa-Bold") GTEST_SKIP() << "Comfortaa Bold is not installed";
+    LogCapture log;
+    // U+2605 (a star) is in DejaVu Sans Bold only; U+E000 (private use) is in neither.
+    const FontGlyph& box = font->Glyph(0xE000);
+    const FontGlyph& star = font->Glyph(0x2605);
+    EXPECT_TRUE(box.missing);
+    EXPECT_FALSE(star.missing);
+    EXPECT_GT(star.advance, 0);
+    EXPECT_NEAR(star.advance, Font::Get("DejaVuSans", true)->Glyph(0x2605).advance, 0.01f);
+    ASSERT_GT(star.width, 0);
+    EXPECT_NE(star.atlasX, box.atlasX); // its own cell in this face's atlas, not the box's
+    int inside = 0;
+    for (int y = star.atlasY; y < star.atlasY + star.height; ++y)
+        for (int x = star.atlasX; x < star.atlasX + star.width; ++x)
+            inside += font->atlas()[static_cast<std::size_t>(y) * Font::kAtlasWidth + x] > 128;
+    EXPECT_GT(inside, 50);
+
+    TextLayoutResult out;
+    for (int i = 0; i < 3; ++i)
+        LayoutText(*font, U"\u2605\uE000", Rect(0, 0, 200, 60), {}, out);
+    EXPECT_EQ(out.quads.size(), 2u);
+    int starLogs = 0, boxLogs = 0;
+    for (const LogLine& line : log.Lines()) {
+        starLogs += line.text.find("U+2605") != std::string::npos;
+        boxLogs += line.text.find("U+E000") != std::string::npos;
+    }
+    EXPECT_EQ(starLogs, 0);
+    EXPECT_EQ(boxLogs, 1);
 }
 
 TEST_F(UiDrawTest, TextInAZeroSizeRectDrawsNothing) {
