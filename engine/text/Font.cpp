@@ -100,6 +100,7 @@ Font* Font::Get(const std::string& family, bool bold) {
     if (bold)
         if (Font* f = Open(name + "-Bold.ttf")) return f;
     if (Font* f = Open(name + ".ttf")) return f;
+    if (Font* f = Open(name + "-Regular.ttf")) return f; // families that name their regular weight
     if (name != kDefaultFamily) {
         WarnOnce("family " + name, "font '" + name + "' is not installed; using " + kDefaultFamily);
         if (Font* f = Open(std::string(kDefaultFamily) + ".ttf")) return f;

@@ -247,6 +247,16 @@ TEST_F(UiDrawTest, MissingGlyphsDrawTheBoxAndAreLoggedOncePerCharacter) {
     EXPECT_EQ(second, 1);
 }
 
+TEST_F(UiDrawTest, AFamilyIsFoundByItsPlainOrRegularFileName) {
+    Font* bold = Font::Get("Comfortaa", true);
+    if (!bold || bold->name() != "Comfortaa-Bold") GTEST_SKIP() << "Comfortaa is not installed";
+    Font* regular = Font::Get("Comfortaa", false);
+    ASSERT_NE(regular, nullptr);
+    EXPECT_EQ(regular->name(), "Comfortaa-Regular");
+    ASSERT_NE(Font::Get("DejaVuSans", false), nullptr);
+    EXPECT_EQ(Font::Get("DejaVuSans", false)->name(), "DejaVuSans");
+}
+
 TEST_F(UiDrawTest, GlyphsTheFaceLacksComeFromTheDefaultFamilyOfTheSameWeight) {
     Font* font = Font::Get("Comfortaa", true);
     if (!font || font->name() != "Comfortaa-Bold") GTEST_SKIP() << "Comfortaa Bold is not installed";
