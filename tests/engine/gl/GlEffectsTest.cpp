@@ -2,8 +2,8 @@
 // seen by an orthographic camera 16 pixels to the unit.
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
-#include "engine/core/LeakCheck.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlTestWindow.h"
 #include "engine/render/Render.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/window/Window.h"
@@ -27,27 +27,16 @@ struct Pixel {
 
 class GlEffectsTest : public EngineTest {
 public:
-    static void SetUpTestSuite() {
-        driverLeaks = std::make_unique<IgnoreLeaksInScope>(); // Mesa keeps allocations until it unloads
-        std::string error;
-        windowOpen = Window::Open(kSize, kSize, true, &error);
-        if (!windowOpen) skipReason = error;
-    }
-    static void TearDownTestSuite() {
-        if (windowOpen) Window::Close();
-        windowOpen = false;
-        driverLeaks.reset();
-    }
+    static void SetUpTestSuite() { gltest::GlTestWindow::Open(kSize, kSize); }
+    static void TearDownTestSuite() { gltest::GlTestWindow::Close(); }
     void SetUp() override {
         EngineTest::SetUp();
-        if (!windowOpen) GTEST_SKIP() << "no GL window: " << skipReason;
-        std::string error;
-        if (!GlRenderer::Start(&error)) GTEST_SKIP() << "no GL ES 3.0: " << error;
+        if (const std::string why = gltest::GlTestWindow::Start(); !why.empty()) GTEST_SKIP() << why;
         sprite.rect = Rect(0, 0, 32, 32);
         sprite.pixelsPerUnit = 16; // 2 x 2 units
     }
     void TearDown() override {
-        GlRenderer::Stop();
+        gltest::GlTestWindow::Stop();
         EngineTest::TearDown();
     }
 
@@ -95,9 +84,6 @@ public:
         return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
     }
 
-    static inline bool windowOpen = false;
-    static inline std::string skipReason;
-    static inline std::unique_ptr<IgnoreLeaksInScope> driverLeaks;
     Sprite sprite; // no texture: plain white
     std::vector<std::uint8_t> pixels;
 };

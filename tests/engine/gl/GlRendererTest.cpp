@@ -1,8 +1,8 @@
 // The GL driver draws the render world: read back pixels of small scenes in a hidden 64 x 64 window.
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
-#include "engine/core/LeakCheck.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlTestWindow.h"
 #include "engine/render/Render.h"
 #include "engine/window/Window.h"
 
@@ -25,27 +25,14 @@ struct Pixel {
 
 class GlRendererTest : public EngineTest {
 public:
-    static void SetUpTestSuite() {
-        // Mesa keeps allocations from shader builds and draws until its module unloads; our own GPU
-        // objects are counted by the tests instead.
-        driverLeaks = std::make_unique<IgnoreLeaksInScope>();
-        std::string error;
-        windowOpen = Window::Open(kSize, kSize, true, &error);
-        if (!windowOpen) skipReason = error;
-    }
-    static void TearDownTestSuite() {
-        if (windowOpen) Window::Close();
-        windowOpen = false;
-        driverLeaks.reset();
-    }
+    static void SetUpTestSuite() { gltest::GlTestWindow::Open(kSize, kSize); }
+    static void TearDownTestSuite() { gltest::GlTestWindow::Close(); }
     void SetUp() override {
         EngineTest::SetUp();
-        if (!windowOpen) GTEST_SKIP() << "no GL window: " << skipReason;
-        std::string error;
-        if (!GlRenderer::Start(&error)) GTEST_SKIP() << "no GL ES 3.0: " << error;
+        if (const std::string why = gltest::GlTestWindow::Start(); !why.empty()) GTEST_SKIP() << why;
     }
     void TearDown() override {
-        GlRenderer::Stop();
+        gltest::GlTestWindow::Stop();
         EngineTest::TearDown();
     }
 
@@ -99,9 +86,6 @@ public:
         return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
     }
 
-    static inline bool windowOpen = false;
-    static inline std::string skipReason;
-    static inline std::unique_ptr<IgnoreLeaksInScope> driverLeaks;
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<std::unique_ptr<Mesh>> meshes;
     std::vector<std::unique_ptr<Texture>> textures;

@@ -1,8 +1,8 @@
 #pragma once
 // UI pixel tests: canvases drawn by the GL driver into a hidden W x H window, read back as pixels with
 // the origin at the bottom left (as the canvas' own space). Skipped without a display (run under xvfb-run).
-#include "engine/core/LeakCheck.h"
 #include "engine/gl/GlRenderer.h"
+#include "engine/gl/GlTestWindow.h"
 #include "engine/ui/UiTestSupport.h"
 #include "engine/window/Window.h"
 
@@ -22,27 +22,15 @@ template <int W, int H> class GlUiTest : public UiTest {
 public:
     static constexpr int kWidth = W, kHeight = H;
 
-    static void SetUpTestSuite() {
-        // Mesa keeps allocations from shader builds and draws until its module unloads.
-        driverLeaks = std::make_unique<IgnoreLeaksInScope>();
-        std::string error;
-        windowOpen = Window::Open(W, H, true, &error);
-        if (!windowOpen) skipReason = error;
-    }
-    static void TearDownTestSuite() {
-        if (windowOpen) Window::Close();
-        windowOpen = false;
-        driverLeaks.reset();
-    }
+    static void SetUpTestSuite() { gltest::GlTestWindow::Open(W, H); }
+    static void TearDownTestSuite() { gltest::GlTestWindow::Close(); }
     void SetUp() override {
         UiTest::SetUp();
-        if (!windowOpen) GTEST_SKIP() << "no GL window: " << skipReason;
-        std::string error;
-        if (!GlRenderer::Start(&error)) GTEST_SKIP() << "no GL ES 3.0: " << error;
+        if (const std::string why = gltest::GlTestWindow::Start(); !why.empty()) GTEST_SKIP() << why;
         Screen::SetSize(W, H);
     }
     void TearDown() override {
-        GlRenderer::Stop();
+        gltest::GlTestWindow::Stop();
         UiTest::TearDown();
     }
 
@@ -87,9 +75,6 @@ public:
         return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
     }
 
-    static inline bool windowOpen = false;
-    static inline std::string skipReason;
-    static inline std::unique_ptr<IgnoreLeaksInScope> driverLeaks;
     std::vector<std::uint8_t> pixels;
 };
 
