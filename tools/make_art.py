@@ -7,7 +7,7 @@ Pure Python (tools/art_draw.py), no image library needed. Run from anywhere:
 
     python3 tools/make_art.py            # everything
     python3 tools/make_art.py coin star  # only the named images (while drawing)
-    python3 tools/make_art.py --sheet /tmp/kit.png   # and a contact sheet of what it drew
+    python3 tools/make_art.py --sheet build/kit.png  # and a contact sheet of what it drew
 """
 import json
 import math
