@@ -16,30 +16,16 @@
 #include <vector>
 
 #include "BenchFolder.h"
+#include "BenchGl.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-
-bool Ready(benchmark::State& state) {
-    static bool tried = false, ok = false;
-    static std::string error;
-    if (!tried) {
-        tried = true;
-        ok = Window::Open(kWidth, kHeight, true, &error) && GlRenderer::Start(&error);
-        if (!ok) Window::Close();
-    }
-    if (!ok) state.SkipWithError(("skipped, no GL window: " + error).c_str());
-    return ok;
-}
-
-// Waits for the GPU (a one-pixel read back) so the next frame starts from an idle queue.
-void Finish() {
-    std::vector<std::uint8_t> pixel;
-    GlRenderer::ReadPixels(1, 1, pixel);
-}
+using benchgl::Finish;
+using benchgl::kHeight;
+using benchgl::kWidth;
+using benchgl::Ready;
 
 void Report(benchmark::State& state) {
     const FrameStats f = GlRenderer::LastFrame();
