@@ -1,6 +1,7 @@
 // A store whose writer is killed mid-save still loads, with the old or the new whole content.
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
+#include "engine/prefs/DurableWriter.h"
 #include "engine/prefs/PrefsTestFixture.h"
 
 #include <chrono>
@@ -101,6 +102,9 @@ int KillWriterRepeatedly(const fs::path& folder, int rounds, Writer writeForever
         SCOPED_TRACE(fmt::format("round {}", round));
         int ready[2];
         EXPECT_EQ(::pipe(ready), 0);
+        // The writer thread must be idle at the fork: one caught inside the allocator leaves the child's
+        // allocator locked for good (the sanitizer build's allocator has no fork handlers).
+        engine::DurableWriter::Flush();
         const pid_t child = ::fork();
         EXPECT_GE(child, 0);
         if (child == 0) {
