@@ -239,11 +239,62 @@ void AdManager::InvokeGetRewardedAds() {
     if (current) Rewarded(current);
 }
 
+namespace {
+
+const char* ReportName(AdManager::AdapterReport what) {
+    switch (what) {
+    case AdManager::AdapterReport::Shown: return "shown";
+    case AdManager::AdapterReport::Rewarded: return "reward";
+    case AdManager::AdapterReport::Closed: return "closed";
+    case AdManager::AdapterReport::DisplayFailed: return "display failed";
+    }
+    return "?";
+}
+
+} // namespace
+
+void AdManager::Report(IAdProvider* from, AdsType type, AdapterReport what) {
+    auto mine = [&](const HandedOff& h) { return h.provider == from && h.type == type && h.Holds(); };
+    const bool reward = what == AdapterReport::Rewarded;
+    RequestPtr target;
+    for (const HandedOff& h : handedOff) {
+        if (!mine(h) || h.request->finished || (reward && h.request->rewarded)) continue;
+        if (what == AdapterReport::Shown && h.request->started) {
+            if (!target) target = h.request; // already started: nothing more to do
+            continue;
+        }
+        target = h.request;
+        break;
+    }
+    if (!target && reward) {
+        // A reward that comes after its ad closed.
+        for (auto it = handedOff.rbegin(); it != handedOff.rend() && !target; ++it)
+            if (mine(*it) && !it->request->rewarded) target = it->request;
+    }
+    if (!target || (reward && type != AdsType::Rewarded)) {
+        Log::Warning(std::string("[AdManager] ignored a ") + ReportName(what) + " report of " + AdTraceKind(type) +
+                     " from " + (from ? NameOf(from) : std::string("nobody")) +
+                     ": no request of it is waiting");
+        return;
+    }
+    switch (what) {
+    case AdapterReport::Shown: Started(target); break;
+    case AdapterReport::Rewarded: Rewarded(target); break;
+    case AdapterReport::Closed:
+    case AdapterReport::DisplayFailed: Finished(target, showing); break;
+    }
+}
+
 bool AdManager::HandOff(IAdProvider* provider, const std::string& name, const RequestPtr& r) {
     const int attempt = ++r->attempts;
     r->owner = attempt;
     r->provider = name;
     ++*showing;
+    // What this provider and kind held before and is over no longer hears its reports.
+    std::erase_if(handedOff, [&](const HandedOff& h) {
+        return !h.Holds() || (h.provider == provider && h.type == r->type && h.request->finished);
+    });
+    handedOff.push_back({provider, r->type, r, attempt});
     Counter counter = showing;
     bool ok = Guarded("ShowFullscreenAd " + name, [&] {
         provider->ShowFullscreenAd(
@@ -262,6 +313,7 @@ bool AdManager::HandOff(IAdProvider* provider, const std::string& name, const Re
         // Not shown: take the request back without running its callbacks; later reports are ignored.
         r->owner = 0;
         --*showing;
+        std::erase_if(handedOff, [&r](const HandedOff& h) { return h.request == r; });
         return false;
     }
     // A provider that reported before it threw did take the request.

@@ -3,12 +3,13 @@
 // its object and children, orders them by priority and lets the first ready one serve each request.
 //
 // Each full-screen request keeps its own callbacks: start and finish run at most once, the request ends
-// at its finish, and a reward is delivered once, even when it arrives after the finish. Adapters that
-// report through the facade reach only the request in progress. A request is "shown" (trace and
-// OnAdShown) once, when a provider took it: at its first report or when its show call returned. A provider
-// that throws before reporting is skipped for the next one, and what it reports later is ignored.
-// Providers are held weakly: a destroyed one is skipped. Trace: "ad KIND PLACEMENT
-// shown|refused|finished|rewarded".
+// at its finish, and a reward is delivered once, even when it arrives after the finish. An adapter that
+// reports through the facade names itself and the kind, and reaches the request of that kind the facade
+// handed to it, so requests open at once on several providers or kinds each get their own finish. A
+// request is "shown" (trace and OnAdShown) once, when a provider took it: at its first report or when its
+// show call returned. A provider that throws before reporting is skipped for the next one, and what it
+// reports later is ignored. Providers are held weakly: a destroyed one is skipped. Trace: "ad KIND
+// PLACEMENT shown|refused|finished|rewarded".
 #include "game/Common.h"
 #include "game/sdk/AdRulesController.h"
 #include "game/sdk/GoogleMobileAdsConsentController.h"
@@ -73,7 +74,14 @@ public:
     // Opens a new request with these callbacks; the previous one no longer hears the facade.
     void RegisterCallback(AdCallback onStartAds, AdCallback onFinishAds, AdCallback onGetReward);
 
-    // For adapters that report through the facade: reach the request in progress, each at most once.
+    // What an adapter that reports through the facade tells of an ad it was handed.
+    enum class AdapterReport { Shown, Rewarded, Closed, DisplayFailed };
+    // Reaches the oldest open request of `type` handed to `from` (a reward may also reach the last one
+    // closed, when it comes after the close). A report no such request is waiting for, stale or a
+    // duplicate, is logged and changes nothing.
+    void Report(IAdProvider* from, AdsType type, AdapterReport what);
+
+    // Reports that name no provider: reach the newest request, each at most once.
     void InvokeStartFullscreenAds();
     void InvokeFinishFullscreenAds();
     void InvokeGetRewardedAds();
@@ -98,6 +106,15 @@ private:
     };
     using RequestPtr = std::shared_ptr<Request>;
     using Counter = std::shared_ptr<int>;
+    // One hand-off, kept for the provider's reports: the open ones and, per provider and kind, the last
+    // closed one. The provider is only compared, never called.
+    struct HandedOff {
+        const IAdProvider* provider = nullptr;
+        AdsType type = AdsType::None;
+        RequestPtr request;
+        int attempt = 0;
+        bool Holds() const { return request->owner == attempt; }
+    };
 
     static void Shown(const RequestPtr& r);
     static void Started(const RequestPtr& r);
@@ -114,6 +131,7 @@ private:
     Routine RetryBanner();
 
     RequestPtr current;
+    std::vector<HandedOff> handedOff; // oldest first
     Counter showing = std::make_shared<int>(0);
     Action noAdsListener;
     EventToken consentToken = 0;

@@ -70,7 +70,17 @@ void MaxManager::OnSdkInitialized() {
     if (HasAdsType(active, AdsType::AOA)) InitializeAppOpenAds();
 }
 
-// Facade callbacks.
+void MaxManager::Report(AdsType format, AdManager::AdapterReport what) {
+    AdManager* ads = Facade();
+    auto* provider = GetComponent<Kestro::Ads::IAdProvider>();
+    if (!ads || !provider) {
+        Log::Warning(std::string("[Max] no facade or provider to report ") + AdsTypeName(format) + " to");
+        return;
+    }
+    ads->Report(provider, format, what);
+}
+
+// Facade callbacks that name no format.
 
 void MaxManager::OnStartWatchFullscreenAds() {
     Log::Info("Max OnStartWatchFullscreenAds");
@@ -185,18 +195,19 @@ void MaxManager::OnInterstitialLoadFailed(Unit, Error error) {
 
 void MaxManager::OnInterstitialDisplayFailed(Unit, Error error, Info) {
     Log::Info("Max Interstitial failed to display with error code: " + error.CodeName());
-    OnFinishWatchFullscreenAds(); // the caller's request ends here
+    Report(AdsType::Interstitial, AdManager::AdapterReport::DisplayFailed); // the caller's request ends here
     LoadInterstitial();
 }
 
 void MaxManager::OnInterstitialDisplayed(Unit, Info info) {
     Log::Info("Max Interstitial displayed");
+    Report(AdsType::Interstitial, AdManager::AdapterReport::Shown);
     Analytic::LogAdShowStart(info.Placement, AdsTypeName(AdsType::Interstitial), kPlatform, info.NetworkName);
 }
 
 void MaxManager::OnInterstitialHidden(Unit, Info info) {
     Log::Info("Max Interstitial hidden");
-    OnFinishWatchFullscreenAds();
+    Report(AdsType::Interstitial, AdManager::AdapterReport::Closed);
     LoadInterstitial();
     Analytic::LogAdShowCompleted(info.Placement, AdsTypeName(AdsType::Interstitial), kPlatform,
                                  info.NetworkName, info.Revenue);
@@ -233,12 +244,13 @@ void MaxManager::OnRewardedLoadFailed(Unit, Error error) {
 
 void MaxManager::OnRewardedDisplayFailed(Unit, Error error, Info) {
     Log::Info("Max Rewarded ad failed to display with error code: " + error.CodeName());
-    OnFinishWatchFullscreenAds();
+    Report(AdsType::Rewarded, AdManager::AdapterReport::DisplayFailed);
     LoadRewardedAd();
 }
 
 void MaxManager::OnRewardedDisplayed(Unit, Info info) {
     Log::Info("Max Rewarded ad displayed");
+    Report(AdsType::Rewarded, AdManager::AdapterReport::Shown);
     Analytic::LogAdShowStart(info.Placement, AdsTypeName(AdsType::Rewarded), kPlatform, info.NetworkName);
 }
 
@@ -248,7 +260,7 @@ void MaxManager::OnRewardedClicked(Unit, Info) {
 
 void MaxManager::OnRewardedHidden(Unit, Info info) {
     Log::Info("Max Rewarded ad hidden");
-    OnFinishWatchFullscreenAds();
+    Report(AdsType::Rewarded, AdManager::AdapterReport::Closed);
     LoadRewardedAd();
     Analytic::LogAdShowCompleted(info.Placement, AdsTypeName(AdsType::Rewarded), kPlatform, info.NetworkName,
                                  info.Revenue);
@@ -256,7 +268,7 @@ void MaxManager::OnRewardedHidden(Unit, Info info) {
 
 void MaxManager::OnRewardedReceivedReward(Unit, const platform::MediationReward&, Info info) {
     Log::Info("Max Rewarded ad received reward");
-    OnGetReward();
+    Report(AdsType::Rewarded, AdManager::AdapterReport::Rewarded);
     Analytic::LogAdRewardReceived(info.Placement, AdsTypeName(AdsType::Rewarded), kPlatform,
                                   info.NetworkName);
 }
@@ -344,18 +356,19 @@ void MaxManager::OnAppOpenLoadFailed(Unit, Error error) {
 
 void MaxManager::OnAppOpenDisplayFailed(Unit, Error error, Info) {
     Log::Info("Max AppOpen failed to display with error code: " + error.CodeName());
-    OnFinishWatchFullscreenAds();
+    Report(AdsType::AOA, AdManager::AdapterReport::DisplayFailed);
     LoadAOA();
 }
 
 void MaxManager::OnAppOpenDisplayed(Unit, Info info) {
     Log::Info("Max AppOpen displayed");
+    Report(AdsType::AOA, AdManager::AdapterReport::Shown);
     Analytic::LogAdShowStart(info.Placement, AdsTypeName(AdsType::AOA), kPlatform, info.NetworkName);
 }
 
 void MaxManager::OnAppOpenHidden(Unit, Info) {
     Log::Info("Max AppOpen hidden");
-    OnFinishWatchFullscreenAds(); // closes the facade's request; app-open requests carry no caller callbacks
+    Report(AdsType::AOA, AdManager::AdapterReport::Closed); // app-open requests carry no caller callbacks
     LoadAOA();
 }
 

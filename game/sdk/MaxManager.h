@@ -1,23 +1,21 @@
 #pragma once
 // The mediation adapter: starts the mediation SDK, loads each enabled format, reloads after failures
-// with a growing delay, reports shows, rewards and paid revenue, and hands the open, close and reward
-// moments to the ad facade's callbacks of the request in progress.
+// with a growing delay, reports shows, rewards and paid revenue, and reports each format's open, reward,
+// close and display failure to the ad facade as its provider's, so each reaches the request of that
+// format the facade handed to this provider, even while another full-screen ad is up.
 //
 // Beyond the SDK's own contract: a display failure ends the facade's request (its finish runs once);
 // app-open load failures retry like the other formats, and an app-open close ends its request; a banner
 // counts as loaded from its first fill on, since a failed refresh leaves the last ad on screen; paid
 // events in another currency than US dollars are logged, not reported.
 #include "game/Common.h"
+#include "game/sdk/AdManager.h"
 #include "game/sdk/AdsConfig.h"
 #include "game/sdk/IMediationController.h"
 #include "game/sdk/MaxConfig.h"
 #include "platform/ads/MediationSdk.h"
 
 #include <string>
-
-namespace Kestro::Monetization::Ads {
-class AdManager;
-}
 
 class MaxManager : public Behaviour, public Kestro::Ads::IMediationController {
 public:
@@ -64,6 +62,8 @@ private:
     enum class Format { Interstitial, Rewarded, AOA };
 
     Kestro::Monetization::Ads::AdManager* Facade() const;
+    // Tells the facade what happened to this provider's ad of `format`.
+    void Report(AdsType format, Kestro::Monetization::Ads::AdManager::AdapterReport what);
     void OnSdkInitialized();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();

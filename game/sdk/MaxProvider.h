@@ -1,6 +1,7 @@
 #pragma once
 // The mediation network as one ad source of the facade; it forwards to the mediation adapter on its own
-// object, which reports back through the facade's registered callbacks.
+// object. The start is reported at once, while the facade's newest request is the one being handed
+// over; the adapter reports the rest through the facade as this provider's.
 #include "game/Common.h"
 #include "game/sdk/IMediationController.h"
 #include "platform/ads/IAdProvider.h"

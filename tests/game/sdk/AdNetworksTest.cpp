@@ -545,6 +545,72 @@ TEST_F(AdNetworksTest, ABannerIsReadyOnceLoadedAndKeepsItsAdWhenARefreshFails) {
     }
 }
 
+// A second full-screen ad asked for while a mediation ad is up: each request hears only its own ad's
+// open, reward and close, whichever ends first; late and repeated reports change nothing.
+TEST_F(AdNetworksTest, OverlappingMediationAdsEachFinishTheirOwnRequest) {
+    using Order = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        AdsType first, second;
+        const char *firstEnd, *secondEnd;
+        Order firstOrder, secondOrder;
+    };
+    const Case cases[] = {
+        {"rewarded over an interstitial", AdsType::Interstitial, AdsType::Rewarded, "watched", "watched",
+         {"start", "finish"}, {"start", "reward", "finish"}},
+        {"interstitial over a rewarded ad", AdsType::Rewarded, AdsType::Interstitial, "watched", "watched",
+         {"start", "reward", "finish"}, {"start", "finish"}},
+        {"the second fails to display", AdsType::Interstitial, AdsType::Rewarded, "watched", "display_failed",
+         {"start", "finish"}, {"start", "finish"}},
+        {"the first closes early", AdsType::Rewarded, AdsType::Interstitial, "closed_early", "watched",
+         {"start", "finish"}, {"start", "finish"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddMax();
+        AddPangle(); // ready too, but below the mediation network
+        ads->StartInitializeProviders();
+        Seconds(41); // past the app-open ad and the first interstitial delay
+        auto request = [&](AdsType type, const char* placement, Counts& counts) {
+            if (type == AdsType::Interstitial)
+                return ads->ShowInterstitialAd(placement, counts.Start(), counts.Finish());
+            return ads->ShowRewardedAds(placement, counts.Reward(), counts.Start(), counts.Finish()) ==
+                   RewardAdStatus::ShowVideoReward;
+        };
+        Counts first, second;
+        Network("max", {{"show_end", c.firstEnd}});
+        ASSERT_TRUE(request(c.first, "lose_placement", first));
+        Frames(3);
+        Network("max", {{"show_end", c.secondEnd}});
+        ASSERT_TRUE(request(c.second, "win_level_x2", second));
+        EXPECT_EQ(first.finish + second.finish, 0);
+        Frames(kShowFrames + 5);
+        EXPECT_EQ(first.order, c.firstOrder);
+        EXPECT_EQ(second.order, c.secondOrder);
+        EXPECT_EQ(TraceCount(AdTraceKind(c.first) + " lose_placement finished"), 1);
+        EXPECT_EQ(TraceCount(AdTraceKind(c.second) + " win_level_x2 finished"), 1);
+        EXPECT_FALSE(ads->IsWatchingFullscreenAds());
+
+        // The network repeats itself, or another provider reports a kind it was never handed.
+        LogCapture log;
+        for (AdsType type : {AdsType::Interstitial, AdsType::Rewarded}) {
+            ads->Report(maxProvider, type, AdManager::AdapterReport::Shown);
+            ads->Report(maxProvider, type, AdManager::AdapterReport::Closed);
+            ads->Report(maxProvider, type, AdManager::AdapterReport::DisplayFailed);
+        }
+        ads->Report(maxProvider, AdsType::Interstitial, AdManager::AdapterReport::Rewarded);
+        const bool rewarded = first.reward + second.reward > 0;
+        if (rewarded) ads->Report(maxProvider, AdsType::Rewarded, AdManager::AdapterReport::Rewarded);
+        ads->Report(pangle, AdsType::Rewarded, AdManager::AdapterReport::Closed);
+        ads->Report(pangle, AdsType::Interstitial, AdManager::AdapterReport::Shown);
+        EXPECT_EQ(first.order, c.firstOrder);
+        EXPECT_EQ(second.order, c.secondOrder);
+        EXPECT_EQ(TraceCount(" finished"), 3) << "the app-open ad and the two requests";
+        EXPECT_EQ(log.Count(LogLevel::Warning), 9 + rewarded) << "each ignored report is logged";
+        Restart();
+    }
+}
+
 // A session of ads with fills, no fills, early closes and display failures: every request handed to a
 // provider finishes once, and a reward comes before its finish.
 TEST_F(AdNetworksTest, ASessionWithFailuresFinishesEveryRequestOnce) {
