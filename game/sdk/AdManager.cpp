@@ -272,8 +272,8 @@ void AdManager::Report(IAdProvider* from, AdsType type, AdapterReport what) {
             if (mine(*it) && !it->request->rewarded) target = it->request;
     }
     if (!target || (reward && type != AdsType::Rewarded)) {
-        Log::Warning(std::string("[AdManager] ignored a ") + ReportName(what) + " report of " + AdTraceKind(type) +
-                     " from " + (from ? NameOf(from) : std::string("nobody")) +
+        Log::Warning(std::string("[AdManager] ignored a ") + ReportName(what) + " report of " +
+                     AdTraceKind(type) + " from " + (from ? NameOf(from) : std::string("nobody")) +
                      ": no request of it is waiting");
         return;
     }
