@@ -10,6 +10,7 @@
 #include "game/flow/HackUI.h"
 #include "game/flow/UIPopupCheat.h"
 #include "game/meta/PlayerData.h"
+#include "platform/ads/MediationSdk.h"
 #include "platform/analytics/AnalyticsService.h"
 
 #include <algorithm>
@@ -138,8 +139,9 @@ TEST_F(DevToolsTest, QuickPanelIgnoresTapsWithoutTheRemoteSwitch) {
     EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
-// Gold and level fields of the quick panel: a non-number changes nothing, a level below 1 is level 1.
-TEST_F(DevToolsTest, QuickPanelGrantsGoldAndSetsTheLevel) {
+// The quick panel's buttons: gold and level fields (a non-number changes nothing, a level below 1 is
+// level 1), the hide-UI and no-ads switches and the mediation debugger.
+TEST_F(DevToolsTest, QuickPanelButtons) {
     platform::RemoteValues::Overlay({{"hack", true}});
     Boot();
     TapTimes(kSwitch, 8);
@@ -152,6 +154,24 @@ TEST_F(DevToolsTest, QuickPanelGrantsGoldAndSetsTheLevel) {
     TypeInto("HackUI/Content/Panel/InputCoin", "x");
     TapDev("HackUI/Content/Panel/ButtonCoin");
     EXPECT_EQ(PlayerData::Instance()->gold(), gold + 250);
+
+    // Hiding the UI switches off the game's canvases but never the panel's own.
+    Canvas* game = Find<Canvas>("Canvas");
+    for (bool enabled : {false, true}) {
+        TapDev("HackUI/Content/Panel/ButtonHideUI");
+        EXPECT_EQ(game->enabled(), enabled);
+        EXPECT_TRUE(Find<Canvas>("DevTools")->enabled());
+    }
+    // The no-ads label names the flag's state.
+    Text* label = DevFind("HackUI/Content/Panel/ButtonNoAds/Text")->GetComponent<Text>();
+    for (bool noAds : {true, false}) {
+        TapDev("HackUI/Content/Panel/ButtonNoAds");
+        EXPECT_EQ(PlayerPrefs::GetInt(HackUI::kNoAdsKey), noAds ? 1 : 0);
+        EXPECT_EQ(label->text(), noAds ? "Ads" : "No Ads");
+    }
+    TapDev("HackUI/Content/Panel/ButtonMediation");
+    EXPECT_TRUE(platform::MediationSdk::Instance().IsMediationDebuggerShown());
+    platform::MediationSdk::Instance().HideMediationDebugger();
 
     TypeInto("HackUI/Content/Panel/InputLevel", "0");
     TapDev("HackUI/Content/Panel/ButtonLevel");
@@ -248,6 +268,29 @@ TEST_F(DevToolsTest, TesterModeReachesAnyLevelAndGrantsCoins) {
     TypeInto(std::string(kPopup) + "/Panel/InputLevel", "40");
     Tap(std::string(kPopup) + "/Panel/ButtonPlayLevel");
     EXPECT_TRUE(LobbyShowsLevel(40));
+}
+
+// "UI OFF" hides the popup and the game's screens (the cheat button stays to bring them back); the tool
+// button replaces every scene with the developer scene.
+TEST_F(DevToolsTest, CheatPopupSwitchesTheScreensAndLoadsTheToolScene) {
+    Boot(true);
+    CanvasGroup* screens = Find<CanvasGroup>("Canvas/Screens");
+    for (bool shown : {false, true}) {
+        OpenCheatPopup();
+        EXPECT_EQ(Find<Text>(std::string(kPopup) + "/Panel/ButtonActiveUI/Text")->text(),
+                  shown ? "UI ON" : "UI OFF");
+        Tap(std::string(kPopup) + "/Panel/ButtonActiveUI");
+        Frame();
+        EXPECT_EQ(Find(kPopup), nullptr);
+        EXPECT_EQ(GameManager::Instance()->IsActiveUI(), shown);
+        EXPECT_EQ(screens->alpha(), shown ? 1.0f : 0.0f);
+    }
+    OpenCheatPopup();
+    Tap(std::string(kPopup) + "/Panel/ButtonToolScene");
+    ASSERT_TRUE(RunUntil([] { return SceneManager::GetSceneByName(UIPopupCheat::kToolScene) != nullptr; }));
+    Frames(3);
+    EXPECT_EQ(SceneManager::GetSceneByName("GamePlay"), nullptr);
+    EXPECT_NE(GameManager::Instance(), nullptr);
 }
 
 TEST_F(DevToolsTest, CheatButtonStaysHiddenOutsideTesterMode) {
