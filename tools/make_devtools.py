@@ -64,7 +64,10 @@ def panel(s, parent, name, size, title):
 def cheat_popup():
     s = Scene()
     popup = s.comp("UIPopupCheat", {"KeepInScene": False, "IsScreen": True})
-    root, _ = s.stretch("UI Popup Cheat", 0, [s.comp("Image", {"color": DIM}), popup])
+    # Its own group, so it shows while the game's screens, its parent among them, are switched off.
+    group = s.comp("CanvasGroup", {"alpha": 1, "interactable": True, "blocksRaycasts": True,
+                                   "ignoreParentGroups": True})
+    root, _ = s.stretch("UI Popup Cheat", 0, [s.comp("Image", {"color": DIM}), group, popup])
     body = panel(s, root, "Panel", (960, 1480), "DEVELOPER")
     close = s.comp("Button", {"interactable": True})
     s.ui("ButtonClose", body, (1, 1), (1, 1), (110, 110), (-24, -24), pivot=(1, 1), components=[

@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/HackUI.h"
 #include "game/flow/UIPopupCheat.h"
+#include "game/foundation/DebugCustom.h"
 #include "game/meta/PlayerData.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/analytics/AnalyticsService.h"
@@ -185,6 +186,7 @@ TEST_F(DevToolsTest, QuickPanelButtons) {
 TEST_F(DevToolsTest, LoginRevealsTheCheatButtonOnlyForTheConfiguredPair) {
     platform::RemoteValues::Overlay({{"account_admin", "dev"}, {"password_admin", "Pw-S3CRET"}});
     Boot();
+    DebugCustom::SetLogBug(true);
     LogCapture log;
     const Vector2 corner = CentreOf(DevFind("LoginHold"));
     Play(InputScript().Hold(corner, 4 * 60));
@@ -277,6 +279,7 @@ TEST_F(DevToolsTest, CheatPopupSwitchesTheScreensAndLoadsTheToolScene) {
     CanvasGroup* screens = Find<CanvasGroup>("Canvas/Screens");
     for (bool shown : {false, true}) {
         OpenCheatPopup();
+        EXPECT_EQ(CanvasGroup::EffectiveAlpha(Find(kPopup)), 1.0f); // seen even while the screens are not
         EXPECT_EQ(Find<Text>(std::string(kPopup) + "/Panel/ButtonActiveUI/Text")->text(),
                   shown ? "UI ON" : "UI OFF");
         Tap(std::string(kPopup) + "/Panel/ButtonActiveUI");
