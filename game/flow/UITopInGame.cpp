@@ -27,6 +27,7 @@ void UITopInGame::Visit(Archive& a) {
 void UITopInGame::OnEnable() {
     Unbind();
     settingClick.Bind(btnSetting, &Button::onClick, [this] { ClickButtonSetting(); });
+    LoadData(); // the bar shows with each level: its title, and the cheat button in tester mode
 }
 
 void UITopInGame::Unbind() {
