@@ -8,6 +8,7 @@
 #include "game/tycoon/Area/UnlockableArea.h"
 #include "game/tycoon/Manager/CurrencyManager.h"
 #include "game/tycoon/Manager/TycoonManager.h"
+#include "game/tycoon/Player/PlayerMovement.h"
 
 #include <map>
 #include <string>
@@ -225,6 +226,58 @@ TEST_F(TycoonTest, TheSpaceKeyAddsAHundred) {
     InputScript().KeyPress(KeyCode::Space).Wait().KeyPress(KeyCode::Space).Play();
     Frames(5);
     EXPECT_EQ(money->CurrentMoney, 200);
+}
+
+} // namespace
+
+namespace {
+
+// Knock-backs on a character standing on a floor.
+class KnockbackTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        GameObject* floor = GameObject::Create("Floor");
+        floor->transform()->SetPosition(Vector3(0, -0.5f, 0));
+        floor->AddComponent<BoxCollider>()->SetSize(Vector3(100, 1, 100));
+        GameObject* go = GameObject::Create("Player");
+        cc = go->AddComponent<CharacterController>();
+        cc->SetCenter(Vector3(0, 1, 0));
+        movement = go->AddComponent<Player::PlayerMovement>();
+        movement->characterController = cc;
+        Frame();
+    }
+    Vector3 Position() const { return cc->transform()->position(); }
+
+    CharacterController* cc = nullptr;
+    Player::PlayerMovement* movement = nullptr;
+};
+
+TEST_F(KnockbackTest, APushFadesOutOverItsDurationAndNeverPushesDown) {
+    movement->AddKnockback(Vector3(3, -4, 0), 5, 0.5f); // (0.6, -0.8, 0): the vertical part goes up
+    Frames(15);
+    EXPECT_TRUE(movement->IsKnockedBack());
+    EXPECT_GT(Position().x, 0.3f);
+    EXPECT_GT(Position().y, 0.2f);
+    EXPECT_FLOAT_EQ(Position().z, 0);
+    Frames(16);
+    EXPECT_FALSE(movement->IsKnockedBack());
+    const Vector3 end = Position();
+    // Out-quad from 3 units a second to rest over 0.5 s covers a third of 3 x 0.5.
+    EXPECT_NEAR(end.x, 0.5f, 0.06f);
+    Frames(10);
+    EXPECT_EQ(Position().x, end.x);
+}
+
+TEST_F(KnockbackTest, ASecondPushReplacesTheFirst) {
+    movement->AddKnockback(Vector3::right, 5, 0.5f);
+    Frames(15);
+    movement->AddKnockback(Vector3::left, 5, 0.5f);
+    Frames(20);
+    EXPECT_TRUE(movement->IsKnockedBack()); // the second push runs its own half second
+    Frames(11);
+    EXPECT_FALSE(movement->IsKnockedBack());
+    EXPECT_LT(Position().x, 0.1f); // the left push undid the right one, and went past it
 }
 
 } // namespace
