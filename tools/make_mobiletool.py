@@ -55,6 +55,10 @@ def mobile_tool():
     s.stretch("Background", canvas, [s.comp("Image", {"color": [0.05, 0.05, 0.1, 1], "raycastTarget": False})])
     ads_screen(s, canvas)
     purchase_screen(s, canvas)
+    tycoon, _ = s.ui("ButtonTycoon", canvas, (0.5, 0), (0.5, 0), (440, 120), (0, 90), components=[
+        s.comp("Image", {"color": BUTTON}), s.comp("Button", {"interactable": True}),
+        s.comp("Manager::TycoonSceneButton")])
+    s.text("Text", tycoon, "Tycoon", size=(420, 110), font=36)
     s.obj("EventSystem", components=[s.comp("EventSystem")])
     s.write("MobileTool.json")
 

@@ -95,7 +95,7 @@ protected:
                 break;
             }
         }
-        if (!Masked(text.gameObject())) {
+        if (!Masked(text.gameObject()) && !InWorld(text.gameObject())) {
             Vector3 c[4];
             rt->GetWorldCorners(c);
             const float w = static_cast<float>(aspect.width), h = static_cast<float>(aspect.height);
@@ -103,6 +103,14 @@ protected:
                 std::max(c[0].x, c[2].x) > w + 0.5f || std::max(c[0].y, c[2].y) > h + 0.5f)
                 faults.push_back(fmt::format("{} lies outside the screen", where));
         }
+    }
+
+    // Under a world-space canvas: placed in the 3D world, not on the screen.
+    static bool InWorld(const GameObject* go) {
+        const Canvas* root = nullptr;
+        for (Transform* t = go->transform(); t; t = t->parent())
+            if (const Canvas* c = t->GetComponent<Canvas>()) root = c;
+        return root && root->renderMode == RenderMode::WorldSpace;
     }
 
     static bool HasText(const CatalogEntry& e) {

@@ -1,0 +1,3 @@
+#include "game/combat/units/PlayerController.h"
+
+REGISTER_COMPONENT(Units::PlayerController);
