@@ -108,8 +108,10 @@ void AutoPlayerController::UpdateMoving() {
     BotController* bot = cachedBot.get();
     if (bot && !bot->HasEngaged() && d <= bot->engageDistance) {
         ChangeState(PlayerState::WaitingForEnemy);
-        bot->TriggerEngage(unit.get(), [self = Ref<AutoPlayerController>(this)] {
-            if (self) self->ResumeFromEnemyAction();
+        // Only this bot's action resumes the walk: a bot whose target died meanwhile may call back while
+        // the controller waits for the next one.
+        bot->TriggerEngage(unit.get(), [self = Ref<AutoPlayerController>(this), from = Ref<BotController>(bot)] {
+            if (self && self->cachedBot == from) self->ResumeFromEnemyAction();
         });
         return;
     }
