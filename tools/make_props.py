@@ -263,12 +263,16 @@ def ground_and_steps(d):
                 o["components"].append(d.comp("FootstepGenerator", {"footstepSounds": STEPS, "stepInterval": 0.45}))
 
 
+# Level 1 has each prop on the upper floor, in view from where the player starts; its ground floor and
+# the other levels have a few more. Props stay off the walking line (x between -2 and 2).
 LEVEL_PROPS = {
-    1: lambda d, p: (cart(d, p, [(4, UPPER_Y, -11), (5, UPPER_Y, -9), (5, UPPER_Y, -5), (4, UPPER_Y, -3),
-                                 (3, UPPER_Y, -5), (3, UPPER_Y, -9)]),
+    1: lambda d, p: (cart(d, p, [(4, UPPER_Y, -7), (5, UPPER_Y, -5), (5, UPPER_Y, -1), (4, UPPER_Y, 1),
+                                 (3, UPPER_Y, -1), (3, UPPER_Y, -5)]),
+                     barrel(d, p, (-4.2, UPPER_Y, -3)), crates(d, p, (-4.6, UPPER_Y, -5.2)),
+                     glass_pane(d, p, (-5.2, UPPER_Y, 1.5), 90),
+                     doves(d, p, [((-2.4, UPPER_Y, -6), 30), ((-2.9, UPPER_Y, -5.1), -60), ((2.4, UPPER_Y, 3.4), 160)]),
                      barrel(d, p, (-4.5, 0, 14)), crates(d, p, (-4.6, 0, 11.6)),
-                     glass_pane(d, p, (5.2, 0, 15), -90),
-                     doves(d, p, [((-2.6, 0, 18), 30), ((-3.2, 0, 19.1), -60), ((2.7, 0, 18.6), 160)])),
+                     doves(d, p, [((-2.6, 0, 18), 30), ((2.7, 0, 18.6), 160)])),
     2: lambda d, p: (barrel(d, p, (4.6, 0, 12)), barrel(d, p, (-4.6, 0, 30)), crates(d, p, (4.6, 0, 14.2)),
                      doves(d, p, [((-4, UPPER_Y, 0), 90), ((-4.6, UPPER_Y, 1.2), 200)])),
     3: lambda d, p: (glass_pane(d, p, (-5.2, 0, 16), 90), crates(d, p, (4.6, 0, 10)),
