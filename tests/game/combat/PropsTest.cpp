@@ -8,6 +8,7 @@
 #include "engine/pool/SimplePool.h"
 #include "game/combat/AutoCartController.h"
 #include "game/combat/AutoDisposeHitFx.h"
+#include "game/combat/CommonGlass.h"
 #include "game/combat/CommonProp.h"
 #include "game/combat/DecorEnemy.h"
 #include "game/combat/DoveController.h"
@@ -489,6 +490,44 @@ INSTANTIATE_TEST_SUITE_P(Props, DecorEnemies,
                                            DecorCase{"MovingBody", Vector3(0, 0, 2), true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- glass
+
+struct GlassCase {
+    const char* name;
+    const char* tag; // of the body thrown at the pane
+    bool breaks;
+};
+
+class GlassPane : public Props, public ::testing::WithParamInterface<GlassCase> {};
+
+TEST_P(GlassPane, ShattersAtAnyTouchButGlass) {
+    const GlassCase& c = GetParam();
+    GameObject* go = GameObject::Create("Pane");
+    auto* box = go->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(1.2f, 1.6f, 0.06f));
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    GameObject* broken = GameObject::Create("Broken");
+    broken->SetActive(false);
+    GameObject* frame = GameObject::Create("Frame");
+    auto* glass = go->AddComponent<CommonGlass>();
+    glass->brokenGlass = broken;
+    glass->upperFrame = frame;
+    glass->glassCol = box;
+    glass->glass = renderer;
+    Frame();
+    Rigidbody* thrown = Ball("Thrown", Vector3(0, 0, -1), Vector3(0, 0, 6));
+    thrown->gameObject()->SetTag(c.tag);
+    Frames(30);
+    EXPECT_EQ(renderer->enabled(), !c.breaks);
+    EXPECT_EQ(box->enabled(), !c.breaks);
+    EXPECT_EQ(broken->activeSelf(), c.breaks);
+    EXPECT_EQ(frame->activeSelf(), !c.breaks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Props, GlassPane,
+                         ::testing::Values(GlassCase{"Stone", "Untagged", true}, GlassCase{"Shard", "Glass", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- hit effect
 
 TEST_F(Props, TheHitEffectGoesBackToTheSimplePoolWhenItsParticlesStop) {
@@ -505,6 +544,62 @@ TEST_F(Props, TheHitEffectGoesBackToTheSimplePoolWhenItsParticlesStop) {
     Seconds(1);
     EXPECT_FALSE(fx->activeSelf()) << "and returned again";
     EXPECT_EQ(SimplePool::CopyCount(prefab), 1);
+}
+
+// ---- the shipped levels
+
+class LevelProps : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
+    }
+    template <class T> static std::vector<T*> All() {
+        std::vector<T*> out;
+        for (const auto& go : Engine::Get().Objects())
+            for (T* c : go->template GetComponents<T>()) out.push_back(c);
+        return out;
+    }
+};
+
+// Level 1 shows every prop; in a minute the cart laps its loop, the chain hangs on behind the cart's
+// mast, the doves idle and both floors wear the level's one texture.
+TEST_F(LevelProps, LevelOneRunsItsCartChainDovesBarrelsAndGlass) {
+    SceneManager::LoadSceneAsync("Level_1", LoadSceneMode::Single);
+    Frame();
+    Frame();
+    const auto carts = All<AutoCartController>();
+    ASSERT_EQ(carts.size(), 1u);
+    EXPECT_FALSE(All<ExplosiveBarrel>().empty());
+    EXPECT_FALSE(All<CommonGlass>().empty());
+    EXPECT_FALSE(All<CommonProp>().empty());
+    EXPECT_FALSE(All<FootstepGenerator>().empty());
+    const auto doves = All<DoveController>();
+    EXPECT_GE(doves.size(), 3u);
+    const auto links = All<JiggleNode>();
+    ASSERT_EQ(links.size(), 3u);
+    const auto grounds = All<GroundTextureController>();
+    ASSERT_EQ(grounds.size(), 2u);
+    const std::string texture = grounds[0]->_renderer->material()->mainTexture.key();
+    EXPECT_FALSE(texture.empty());
+    for (GroundTextureController* g : grounds) EXPECT_EQ(g->_renderer->material()->mainTexture.key(), texture);
+
+    AutoCartController* cart = carts[0];
+    std::set<int> driven;
+    float longest = 0;
+    for (int f = 0; f < 60 * 60; ++f) {
+        Frame();
+        driven.insert(cart->currentIndex);
+        Transform* anchor = links[0]->target.get();
+        ASSERT_NE(anchor, nullptr);
+        for (JiggleNode* link : links)
+            longest = std::max(longest, Vector3::Distance(link->transform()->position(), anchor->position()));
+    }
+    EXPECT_EQ(driven.size(), cart->waypoints.size()) << "the cart goes round its whole loop";
+    EXPECT_LT(longest, 1.5f) << "the chain stays on the cart";
+    for (DoveController* dove : doves) EXPECT_FALSE(dove->isFlying);
+    for (ExplosiveBarrel* barrel : All<ExplosiveBarrel>()) EXPECT_FALSE(barrel->_isExploded) << "nothing hit it";
 }
 
 } // namespace
