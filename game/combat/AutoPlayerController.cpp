@@ -89,9 +89,14 @@ void AutoPlayerController::Update() {
     }
     if (agent) agent->SetNextPosition(unit->transform()->position());
     switch (currentState) {
-    case PlayerState::Combat: UpdateCombat(); break;
-    case PlayerState::MovingToTarget: UpdateMoving(); break;
-    default: break;
+    case PlayerState::Combat:
+        UpdateCombat();
+        break;
+    case PlayerState::MovingToTarget:
+        UpdateMoving();
+        break;
+    default:
+        break;
     }
 }
 
@@ -110,9 +115,10 @@ void AutoPlayerController::UpdateMoving() {
         ChangeState(PlayerState::WaitingForEnemy);
         // Only this bot's action resumes the walk: a bot whose target died meanwhile may call back while
         // the controller waits for the next one.
-        bot->TriggerEngage(unit.get(), [self = Ref<AutoPlayerController>(this), from = Ref<BotController>(bot)] {
-            if (self && self->cachedBot == from) self->ResumeFromEnemyAction();
-        });
+        bot->TriggerEngage(unit.get(),
+                           [self = Ref<AutoPlayerController>(this), from = Ref<BotController>(bot)] {
+                               if (self && self->cachedBot == from) self->ResumeFromEnemyAction();
+                           });
         return;
     }
     UnitStatsSO* stats = unit->Stats();

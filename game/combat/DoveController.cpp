@@ -32,7 +32,8 @@ void DoveController::Fly() {
     if (col) col->SetEnabled(false);
     if (rb) rb->SetIsKinematic(true);
     const Vector3 direction =
-        Vector3(Random::Range(-1.0f, 1.0f), Random::Range(1.0f, 2.0f), Random::Range(-1.0f, 1.0f)).normalized();
+        Vector3(Random::Range(-1.0f, 1.0f), Random::Range(1.0f, 2.0f), Random::Range(-1.0f, 1.0f))
+            .normalized();
     Transform* t = transform();
     const Vector3 goal = t->position() + direction * kFlyDistance;
     const float moveTime = speed > 0 ? kFlyDistance / speed : 0;

@@ -22,7 +22,8 @@ void ExplosiveBarrel::Explode() {
     // Held weakly: a body destroyed while the blast goes round (by the effect, a death, a script) is
     // skipped, and so is one already on its way out.
     std::vector<Ref<Collider>> hits;
-    for (Collider* c : Physics::OverlapSphere(at, explosionRadius)) hits.emplace_back(c);
+    for (Collider* c : Physics::OverlapSphere(at, explosionRadius))
+        hits.emplace_back(c);
     for (const Ref<Collider>& hit : hits) {
         Collider* c = hit.get();
         if (!c || c->IsDestroying() || c->gameObject()->IsDestroying()) continue;

@@ -36,5 +36,6 @@ void FootstepGenerator::HandleFootsteps() {
 
 void FootstepGenerator::PlayFootstepSound() {
     if (footstepSounds.empty()) return;
-    if (Manager::SoundManager* sound = FlowEvents::GameSoundManager()) sound->PlayRandomSoundFX(footstepSounds);
+    if (Manager::SoundManager* sound = FlowEvents::GameSoundManager())
+        sound->PlayRandomSoundFX(footstepSounds);
 }

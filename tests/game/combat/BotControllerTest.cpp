@@ -1,11 +1,11 @@
 // The bot controllers' engage rules and action times, the auto-play controller around a target that dies
 // while its bot acts, and the auto-play controller clearing the shipped bot arena on its own.
+#include "game/combat/BotController.h"
 #include "EngineFixture.h"
 #include "engine/content/Catalog.h"
 #include "engine/core/Trace.h"
 #include "game/combat/AutoPlayerController.h"
 #include "game/combat/BossBotController.h"
-#include "game/combat/BotController.h"
 #include "game/combat/FloorController.h"
 #include "game/combat/LevelCombatManager.h"
 #include "game/combat/LevelController.h"
@@ -70,7 +70,8 @@ TEST_P(BotEngage, CallsBackAfterItsActionOnce) {
     EXPECT_TRUE(bot->HasEngaged());
     int secondCalls = 0;
     bot->TriggerEngage(player, [&] { ++secondCalls; }); // already engaged: ignored
-    for (int f = 0; f < 5 * 60; ++f) Frame();
+    for (int f = 0; f < 5 * 60; ++f)
+        Frame();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NEAR(calls[0], c.callbackAfter, 1.5 / 60);
     EXPECT_EQ(secondCalls, 0);
@@ -80,7 +81,8 @@ TEST_P(BotEngage, CallsBackAfterItsActionOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Bots, BotEngage,
     ::testing::Values(EngageCase{"Plain", [] { return Bot<BotController>("Bot", Vector3::zero); }, 0, 6},
-                      EngageCase{"Ranged", [] { return Bot<RangedBotController>("Bot", Vector3::zero); }, 1.5f, 3},
+                      EngageCase{"Ranged", [] { return Bot<RangedBotController>("Bot", Vector3::zero); },
+                                 1.5f, 3},
                       EngageCase{"Boss", [] { return Bot<BossBotController>("Bot", Vector3::zero); }, 3, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -130,7 +132,8 @@ TEST_F(Bots, ATargetThatDiesWhileItsBotActsHandsOverToTheNextAndItsLateCallbackC
     ASSERT_TRUE(boss->HasEngaged());
     const double engaged = Time::timeAsDouble;
     auto until = [&](double t) {
-        while (Time::timeAsDouble - engaged < t - 1e-6) Frame();
+        while (Time::timeAsDouble - engaged < t - 1e-6)
+            Frame();
     };
     until(0.5);
     Kill(boss->unit.get());
@@ -189,9 +192,11 @@ TEST_F(BotArena, IsClearedByTheAutoPlayerAloneWithTheEncounterLoopIdle) {
         Frame();
         ++frames;
     }
-    ASSERT_TRUE(allDead()) << "stuck on " << (autoPlay->cachedTarget ? autoPlay->cachedTarget->gameObject()->name() : "-")
+    ASSERT_TRUE(allDead()) << "stuck on "
+                           << (autoPlay->cachedTarget ? autoPlay->cachedTarget->gameObject()->name() : "-")
                            << " in state " << static_cast<int>(autoPlay->currentState);
-    for (BotController* bot : bots) EXPECT_TRUE(bot->HasEngaged()) << bot->gameObject()->name();
+    for (BotController* bot : bots)
+        EXPECT_TRUE(bot->HasEngaged()) << bot->gameObject()->name();
     EXPECT_FALSE(player->IsDead());
     Frames(2 * 60);
     EXPECT_EQ(autoPlay->currentState, PlayerState::Idle);

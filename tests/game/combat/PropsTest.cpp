@@ -86,7 +86,8 @@ TEST_P(CartLoop, DrivesThroughEveryWaypointInOrderAndWrapsToTheFirst) {
     // The waypoint passed at each frame the cart comes within the stop distance of its goal.
     std::vector<int> reached;
     int inside = -1; // the waypoint the cart is within reach of
-    for (int f = 0; f < 60 * 60 && static_cast<int>(std::count(reached.begin(), reached.end(), 0)) < c.laps; ++f) {
+    for (int f = 0; f < 60 * 60 && static_cast<int>(std::count(reached.begin(), reached.end(), 0)) < c.laps;
+         ++f) {
         const int goal = cart->currentIndex;
         const Vector3 at = c.waypoints[static_cast<std::size_t>(goal)];
         Frame();
@@ -102,8 +103,9 @@ TEST_P(CartLoop, DrivesThroughEveryWaypointInOrderAndWrapsToTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Props, CartLoop,
-    ::testing::Values(CartCase{"Square", {Vector3(0, 0, 4), Vector3(4, 0, 4), Vector3(4, 0, 0), Vector3(0, 0, 0)}, 2},
-                      CartCase{"Triangle", {Vector3(0, 0, 6), Vector3(5, 0, 0), Vector3(-5, 0, 0)}, 2}),
+    ::testing::Values(
+        CartCase{"Square", {Vector3(0, 0, 4), Vector3(4, 0, 4), Vector3(4, 0, 0), Vector3(0, 0, 0)}, 2},
+        CartCase{"Triangle", {Vector3(0, 0, 6), Vector3(5, 0, 0), Vector3(-5, 0, 0)}, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With one waypoint the index wraps to the same one: the cart drives through it and then keeps
@@ -117,7 +119,8 @@ TEST_F(Props, ACartWithOneWaypointKeepsCirclingBackToIt) {
     float nearest = 100;
     for (int f = 0; f < 5 * 60; ++f) {
         Frame();
-        nearest = std::min(nearest, Vector3::Distance(go->transform()->position(), w->transform()->position()));
+        nearest =
+            std::min(nearest, Vector3::Distance(go->transform()->position(), w->transform()->position()));
     }
     EXPECT_LT(nearest, 1.0f) << "drove up to it";
     float farthest = 0;
@@ -125,7 +128,8 @@ TEST_F(Props, ACartWithOneWaypointKeepsCirclingBackToIt) {
     float travelled = 0;
     for (int f = 0; f < 30 * 60; ++f) {
         Frame();
-        farthest = std::max(farthest, Vector3::Distance(go->transform()->position(), w->transform()->position()));
+        farthest =
+            std::max(farthest, Vector3::Distance(go->transform()->position(), w->transform()->position()));
         travelled += Vector3::Distance(go->transform()->position(), last);
         last = go->transform()->position();
         EXPECT_EQ(cart->currentIndex, 0);
@@ -218,7 +222,8 @@ TEST_F(Props, RestingPropsSleepUntilTouched) {
     Rigidbody* b = Ball("B", Vector3(5, 0, 0));
     go->SetActive(false);
     auto* prop = go->AddComponent<CommonProp>();
-    prop->rigidbodies = {Ref<Rigidbody>(a), Ref<Rigidbody>(), Ref<Rigidbody>(b)}; // a missing entry is skipped
+    prop->rigidbodies = {Ref<Rigidbody>(a), Ref<Rigidbody>(),
+                         Ref<Rigidbody>(b)}; // a missing entry is skipped
     go->SetActive(true);
     Frame();
     EXPECT_TRUE(a->IsSleeping());
@@ -274,7 +279,8 @@ TEST_F(Footsteps, StandingOrCreepingIsSilentWalkingStepsAtOnceThenEveryHalfSecon
     const std::vector<double> heard = Walk(2, 1.6f);
     ASSERT_EQ(heard.size(), 4u);
     EXPECT_NEAR(heard[0] - start, 1.0 / 60, 1e-3) << "the first step of a walk sounds at once";
-    for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_NEAR(heard[i] - heard[i - 1], 0.5, 1.5 / 60);
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        EXPECT_NEAR(heard[i] - heard[i - 1], 0.5, 1.5 / 60);
     EXPECT_TRUE(Walk(0, 0.3f).empty());
     const double again = Time::timeAsDouble;
     const std::vector<double> resumed = Walk(2, 0.1f);
@@ -292,7 +298,8 @@ TEST_F(Props, GroundPiecesOfALevelShareOneTextureAndTheNextLevelPicksAgain) {
         auto* renderer = go->AddComponent<MeshRenderer>();
         renderer->SetSharedMaterial(AssetRef<Material>("Prop Ground").get());
         auto* ground = go->AddComponent<GroundTextureController>();
-        for (const auto& k : keys) ground->textureList.emplace_back(k);
+        for (const auto& k : keys)
+            ground->textureList.emplace_back(k);
         ground->tilingMultiplier = Vector2(0.5f, 0.25f);
         go->SetActive(true);
         return renderer;
@@ -316,7 +323,8 @@ TEST_F(Props, GroundPiecesOfALevelShareOneTextureAndTheNextLevelPicksAgain) {
         if (index > 0) { // too short for the level's choice: keeps the texture its material had
             EXPECT_EQ(shortList->material()->mainTexture.key(), a->material()->mainTexture.key());
         }
-        for (MeshRenderer* r : {a, b, shortList}) Destroy(r->gameObject());
+        for (MeshRenderer* r : {a, b, shortList})
+            Destroy(r->gameObject());
         Frame();
         EXPECT_EQ(GroundTextureController::index, -1) << "the unloaded level's choice is forgotten";
     }
@@ -361,8 +369,11 @@ TEST_P(JiggleSetup, SetsUpANodeForEveryBoneAfterTheRoot) {
         EXPECT_EQ(node->target.get(), bones[i - 1]);
         EXPECT_EQ(node->stiffness, 120);
         EXPECT_EQ(node->damping, 12);
-        EXPECT_TRUE(Vector3::Distance(bones[i - 1]->TransformPoint(node->localOffset), bones[i]->position()) < 1e-4f);
-        EXPECT_LT(Quaternion::Angle(bones[i - 1]->rotation() * node->localRotationOffset, bones[i]->rotation()), 0.01f);
+        EXPECT_TRUE(Vector3::Distance(bones[i - 1]->TransformPoint(node->localOffset), bones[i]->position()) <
+                    1e-4f);
+        EXPECT_LT(
+            Quaternion::Angle(bones[i - 1]->rotation() * node->localRotationOffset, bones[i]->rotation()),
+            0.01f);
     }
     EXPECT_EQ(nodes, c.nodes);
     ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
@@ -372,7 +383,8 @@ TEST_P(JiggleSetup, SetsUpANodeForEveryBoneAfterTheRoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Props, JiggleSetup,
-                         ::testing::Values(JiggleCase{"OneBone", 1, 0, true}, JiggleCase{"FourBones", 4, 3, false}),
+                         ::testing::Values(JiggleCase{"OneBone", 1, 0, true},
+                                           JiggleCase{"FourBones", 4, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A link pulled 1 unit off its place settles back; a frame of a whole second (a hitch) is taken as a
@@ -388,14 +400,16 @@ TEST_F(Props, AJiggleLinkSettlesAndALongFrameNeverThrowsItAway) {
     node->Step(1.0f);
     EXPECT_LT(offBy(), 1.0f);
     EXPECT_LT(node->velocity.magnitude(), 10.0f);
-    for (int i = 0; i < 5; ++i) node->Step(0.5f);
+    for (int i = 0; i < 5; ++i)
+        node->Step(0.5f);
     EXPECT_LT(offBy(), 1.0f);
     Seconds(3);
     EXPECT_LT(offBy(), 0.01f) << "settled";
     anchor->transform()->SetPosition(Vector3(0, 0, 2));
     anchor->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
     Seconds(3);
-    EXPECT_LT(Vector3::Distance(link->transform()->position(), Vector3(0, -0.3f, 2)), 0.01f) << "follows its bone";
+    EXPECT_LT(Vector3::Distance(link->transform()->position(), Vector3(0, -0.3f, 2)), 0.01f)
+        << "follows its bone";
     EXPECT_LT(Quaternion::Angle(link->transform()->rotation(), anchor->transform()->rotation()), 0.01f);
 }
 
@@ -525,7 +539,8 @@ TEST_P(GlassPane, ShattersAtAnyTouchButGlass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Props, GlassPane,
-                         ::testing::Values(GlassCase{"Stone", "Untagged", true}, GlassCase{"Shard", "Glass", false}),
+                         ::testing::Values(GlassCase{"Stone", "Untagged", true},
+                                           GlassCase{"Shard", "Glass", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- hit effect
@@ -558,7 +573,8 @@ protected:
     template <class T> static std::vector<T*> All() {
         std::vector<T*> out;
         for (const auto& go : Engine::Get().Objects())
-            for (T* c : go->template GetComponents<T>()) out.push_back(c);
+            for (T* c : go->template GetComponents<T>())
+                out.push_back(c);
         return out;
     }
 };
@@ -583,7 +599,8 @@ TEST_F(LevelProps, LevelOneRunsItsCartChainDovesBarrelsAndGlass) {
     ASSERT_EQ(grounds.size(), 2u);
     const std::string texture = grounds[0]->_renderer->material()->mainTexture.key();
     EXPECT_FALSE(texture.empty());
-    for (GroundTextureController* g : grounds) EXPECT_EQ(g->_renderer->material()->mainTexture.key(), texture);
+    for (GroundTextureController* g : grounds)
+        EXPECT_EQ(g->_renderer->material()->mainTexture.key(), texture);
 
     AutoCartController* cart = carts[0];
     std::set<int> driven;
@@ -598,8 +615,10 @@ TEST_F(LevelProps, LevelOneRunsItsCartChainDovesBarrelsAndGlass) {
     }
     EXPECT_EQ(driven.size(), cart->waypoints.size()) << "the cart goes round its whole loop";
     EXPECT_LT(longest, 1.5f) << "the chain stays on the cart";
-    for (DoveController* dove : doves) EXPECT_FALSE(dove->isFlying);
-    for (ExplosiveBarrel* barrel : All<ExplosiveBarrel>()) EXPECT_FALSE(barrel->_isExploded) << "nothing hit it";
+    for (DoveController* dove : doves)
+        EXPECT_FALSE(dove->isFlying);
+    for (ExplosiveBarrel* barrel : All<ExplosiveBarrel>())
+        EXPECT_FALSE(barrel->_isExploded) << "nothing hit it";
 }
 
 } // namespace
