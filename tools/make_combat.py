@@ -68,7 +68,7 @@ def weapons():
         hitbox = d.comp("WeaponCollision", {
             "hitBoxSize": [width + 0.3, reach, 0.5], "hitBoxOffset": [0, reach / 2, 0],
             "targetLayer": {"value": (1 << ENEMY_LAYER) | (1 << PROJECTILE_LAYER)},
-            "sounds": ["Sound Hit 1", "Sound Hit 2", "Sound Hit 3"], "hitFx": []})
+            "sounds": ["Sound Hit 1", "Sound Hit 2", "Sound Hit 3"], "hitFx": ["Hit Fx"]})
         outline = d.comp("OutlineController")
         body = d.comp("Rigidbody", {"mass": 1, "isKinematic": True, "useGravity": False})
         collider = d.comp("BoxCollider", {"size": [width, length, 0.08], "center": [0, length / 2, 0]})

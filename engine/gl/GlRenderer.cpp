@@ -45,6 +45,7 @@ struct Item {
     GLuint texture = 0;
     Color color = Color::white;
     Vector3 emission;
+    Vector2 uvScale = Vector2(1, 1); // the material's main texture tiling
     bool lit = false, skinned = false, lightOff = false;
     float depth = 0;
 };
@@ -187,6 +188,7 @@ void AddItem(const CameraProxy& cam, const MeshProxy& p, const Frustum& frustum)
             magenta = t && t->missing;
             item.texture = t && t->id ? t->id : resources.White();
             item.color = m->color;
+            item.uvScale = m->mainTextureScale;
             item.emission = Vector3(m->GetColor("_EmissionColor"));
             if (p.hasBlock) {
                 for (const char* name : {"_Color", "_BaseColor"})
@@ -261,6 +263,7 @@ void DrawItems(const std::vector<Item>& items, const Matrix4x4& viewProj, const 
         glUniformMatrix3fv(program->normalMatrix, 1, GL_FALSE, normal);
         glUniform4f(program->color, item.color.r, item.color.g, item.color.b, item.color.a);
         glUniform3f(program->emission, item.emission.x, item.emission.y, item.emission.z);
+        glUniform2f(program->uvScale, item.uvScale.x, item.uvScale.y);
         // 0: unlit, 1: ambient only (outside the light's mask), 2: ambient and the light.
         const bool sunlit = light.on && (light.cullingMask >> (p.layer & 31) & 1);
         glUniform1f(program->lit, item.lit ? (sunlit ? 2.0f : 1.0f) : 0.0f);

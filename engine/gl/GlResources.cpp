@@ -27,6 +27,7 @@ uniform mat4 u_bones[MAX_BONES];
 uniform mat4 u_viewProj;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
+uniform vec2 u_uvScale;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
@@ -40,7 +41,7 @@ void main() {
     n = mat3(skin) * n;
 #endif
     v_normal = u_normalMatrix * n;
-    v_uv = a_uv;
+    v_uv = a_uv * u_uvScale;
     v_color = a_color;
     gl_Position = u_viewProj * (u_model * p);
 }
@@ -162,6 +163,7 @@ bool Resources::Build(Program& p, const std::string& name, const char* defines) 
     p.color = glGetUniformLocation(id, "u_color");
     p.emission = glGetUniformLocation(id, "u_emission");
     p.lit = glGetUniformLocation(id, "u_lit");
+    p.uvScale = glGetUniformLocation(id, "u_uvScale");
     p.lightDir = glGetUniformLocation(id, "u_lightDir");
     p.lightColor = glGetUniformLocation(id, "u_lightColor");
     p.ambient = glGetUniformLocation(id, "u_ambient");

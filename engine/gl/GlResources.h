@@ -19,7 +19,7 @@ constexpr int kMaxBones = 48;
 struct Program {
     GLuint id = 0;
     GLint viewProj = -1, model = -1, normalMatrix = -1, color = -1, emission = -1, lit = -1;
-    GLint lightDir = -1, lightColor = -1, ambient = -1, texture = -1, bones = -1;
+    GLint lightDir = -1, lightColor = -1, ambient = -1, texture = -1, bones = -1, uvScale = -1;
 };
 
 struct GpuMesh {

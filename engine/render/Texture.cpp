@@ -29,6 +29,7 @@ void Material::Visit(Archive& a) {
     a("shader", shader);
     a("color", color);
     a("mainTexture", mainTexture);
+    a("mainTextureScale", mainTextureScale);
     a("floats", floats);
     a("colors", colors);
     a("keywords", keywords);
@@ -81,6 +82,7 @@ std::unique_ptr<Material> Material::Clone() const {
     m->shader = shader;
     m->color = color;
     m->mainTexture = mainTexture;
+    m->mainTextureScale = mainTextureScale;
     m->floats = floats;
     m->colors = colors;
     m->keywords = keywords;

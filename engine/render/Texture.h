@@ -46,6 +46,7 @@ public:
     std::string shader = "Standard";
     Color color = Color::white;
     AssetRef<Texture> mainTexture;
+    Vector2 mainTextureScale = Vector2(1, 1); // tiling of the main texture
     std::map<std::string, float> floats;
     std::map<std::string, Color> colors;
     std::vector<std::string> keywords;
