@@ -159,20 +159,21 @@ def login(s, canvas, cheat_button):
         s.comp("Image", {"color": CLEAR, "raycastTarget": True}), hold])
 
 
-def gameplay_tools(s, cheat_button):
+def gameplay_tools(s, cheat_button, top_bar):
     """The developer tools of the gameplay scene, on a canvas of their own that is off the "UI" layer, so
-    the quick panel's hide-UI switch never hides the panel itself."""
+    the quick panel's hide-UI switch never hides the panel itself; and the in-level top bar's cheat button
+    opening the cheat popup. Everything is added after the scene's own objects, whose ids stay as they
+    are."""
+    click = s.comp("ClickBinding", {"target": {"ref": top_bar["id"]}, "method": "ClickCheat"})
+    for o in s.objects:
+        if o["id"] == cheat_button:
+            o["components"].append(click)
     canvas, _ = s.canvas("DevTools", order=DEV_ORDER)
     for o in s.objects:
         if o["id"] == canvas:
             o["layer"] = 0
     login(s, canvas, cheat_button)
     quick_panel(s, canvas)
-
-
-def cheat_click(s, top_bar):
-    """The in-level top bar's cheat button opens the cheat popup."""
-    return s.comp("ClickBinding", {"target": {"ref": top_bar["id"]}, "method": "ClickCheat"})
 
 
 if __name__ == "__main__":

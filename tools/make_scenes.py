@@ -193,10 +193,8 @@ def gameplay():
     hard, _ = s.ui("IconHard", hud, (0.5, kit.TOP), (0.5, kit.TOP), (200, 56), (0, -236), pivot=(0.5, 1),
                    components=[s.comp("Image", kit.sliced("tag", kit.rgba("red")))], active=False)
     s.text("Text", hard, "HARD", size=(180, 50), style=kit.text("small"))
-    import make_devtools
     cheat, _ = s.ui("ButtonCheat", screens, (0, 0), (0, 0), (100, 100), (30, 360), pivot=(0, 0), components=[
-        s.comp("Image", kit.sliced("button_disabled")), s.comp("Button", {"interactable": True}),
-        make_devtools.cheat_click(s, top)], active=False)
+        s.comp("Image", kit.sliced("button_disabled")), s.comp("Button", {"interactable": True})], active=False)
     s.text("Text", cheat, "DEV", size=(90, 60), style=kit.text("small", "ink"))
     top["fields"].update({"btnSetting": {"ref": setting_button["id"]}, "iconHard": {"ref": hard},
                           "txtLevel": {"ref": level_text}, "btnCheat": {"ref": cheat}})
@@ -236,8 +234,9 @@ def gameplay():
                                  "notiTxt": {"ref": noti_text}, "notiGroup": {"ref": noti_group["id"]},
                                  "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud},
                                  "newItemMergeUI": {"ref": new_item["id"]}})
-    make_devtools.gameplay_tools(s, cheat)
     s.obj("EventSystem", components=[s.comp("EventSystem")])
+    import make_devtools
+    make_devtools.gameplay_tools(s, cheat, top)
     s.write("GamePlay.json")
 
 
