@@ -167,6 +167,52 @@ TEST_F(GlRendererTest, SurfacesTakeLightEmissionVertexColoursTexturesAndBlending
     }
 }
 
+// A material's main-texture scale repeats its texture across the mesh: a picture of two halves drawn
+// over a quad filling the view, once and then twice.
+TEST_F(GlRendererTest, MainTextureScaleTilesTheTexture) {
+    auto ortho = [this] {
+        Camera* cam = MakeCamera();
+        cam->orthographic = true;
+        cam->orthographicSize = 2; // 16 pixels a unit
+        return cam;
+    };
+    ortho();
+    for (float x : {-1.0f, 1.0f}) {
+        MeshRenderer* half = MakeShape(MakeMaterial(x < 0 ? Color::red : Color::green, "Unlit/Color"), Vector3(x, 0, 0),
+                                       PrimitiveType::Quad);
+        half->transform()->SetLocalScale(Vector3(2, 4, 1));
+    }
+    Draw();
+    std::filesystem::create_directories(content.Path() / "textures");
+    ASSERT_TRUE(GlRenderer::WriteScreenshot(content / "textures/halves.png", kSize, kSize, nullptr));
+    std::ofstream(content / "catalog.json") << "{}";
+    textures.push_back(std::make_unique<Texture>());
+    textures.back()->file = "textures/halves.png";
+    for (float repeat : {1.0f, 2.0f}) {
+        SCOPED_TRACE(repeat);
+        Engine::Reset();
+        ASSERT_TRUE(Catalog::Load(content.Path()));
+        ortho();
+        Material* m = MakeMaterial(Color::white, "Unlit/Texture");
+        m->mainTextureScale = Vector2(repeat, 1);
+        MeshRenderer* quad = MakeShape(m, Vector3::zero, PrimitiveType::Quad);
+        quad->transform()->SetLocalScale(Vector3(4, 4, 1));
+        MaterialPropertyBlock block;
+        block.SetTexture("_BaseMap", textures.back().get());
+        quad->SetPropertyBlock(block);
+        Draw();
+        const Pixel columns[] = {At(8, 32), At(24, 32), At(40, 32), At(56, 32)};
+        auto same = [](Pixel a, Pixel b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) < 40; };
+        EXPECT_FALSE(same(columns[0], columns[3])) << Show(columns[0]) << " " << Show(columns[3]);
+        if (repeat == 1) {
+            EXPECT_TRUE(same(columns[0], columns[1]) && same(columns[2], columns[3]));
+        } else {
+            EXPECT_TRUE(same(columns[0], columns[2]) && same(columns[1], columns[3]));
+            EXPECT_FALSE(same(columns[0], columns[1]));
+        }
+    }
+}
+
 TEST_F(GlRendererTest, CamerasDrawInDepthOrderAndClearAsTheirFlagsSay) {
     const Color green(0, 1, 0, 1);
     struct Case {
