@@ -100,6 +100,16 @@ TEST(AppTest, DeveloperSceneStartsAlone) {
     EXPECT_EQ(ReadStderr(data).find("[error]"), std::string::npos) << ReadStderr(data);
 }
 
+TEST(AppTest, TycoonSceneStartsAlone) {
+    testsupport::TempDir data;
+    RunResult r = RunGame("--frames 5 --trace --scene Tycoon", data);
+    ASSERT_EQ(r.code, 0) << ReadStderr(data);
+    EXPECT_EQ(r.out.rfind("0 scene load Tycoon single\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("scene loaded Tycoon\n"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadStderr(data).find("[error]"), std::string::npos) << ReadStderr(data);
+    EXPECT_EQ(ReadStderr(data).find("[warning]"), std::string::npos) << ReadStderr(data);
+}
+
 // The PNG's width and height from its header; {0, 0} when it is not a PNG.
 std::pair<unsigned, unsigned> PngSize(const std::filesystem::path& file) {
     std::ifstream f(file, std::ios::binary);
