@@ -17,6 +17,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/SceneController.h"
+#include "game/merge/WeaponItemDataSO.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,13 +31,21 @@ namespace {
 
 using namespace engine;
 
-class LevelContent : public EngineTest, public ::testing::WithParamInterface<int> {
+// A level, the weapon level it is won with (its number less one, at least 1) and the script that wins it.
+struct LevelCase {
+    int level;
+    int weapon;
+    const char* script;
+};
+
+class LevelContent : public EngineTest, public ::testing::WithParamInterface<LevelCase> {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         std::string error;
         ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
-        SceneManager::LoadSceneAsync("Level_" + std::to_string(GetParam()), LoadSceneMode::Single);
+        PlayerPrefs::SetString(Merge3D::kCurrentWeaponIdKey, std::to_string(GetParam().weapon));
+        SceneManager::LoadSceneAsync("Level_" + std::to_string(GetParam().level), LoadSceneMode::Single);
         Frame();
         Frame();
         level = LevelController::Instance();
@@ -122,7 +131,8 @@ TEST_P(LevelContent, IsWonByTheShippedScriptWithTheWeaponInHand) {
     UnitController* player = level->PlayerUnit();
     ASSERT_NE(player->weaponController.get(), nullptr);
     player->weaponController->DOToDefault(nullptr); // what play does
-    std::ifstream file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / "level1_win.txt");
+    std::ifstream file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / GetParam().script);
+    ASSERT_TRUE(file) << GetParam().script;
     std::stringstream text;
     text << file.rdbuf();
     InputScript script;
@@ -167,8 +177,13 @@ TEST_P(LevelContent, APlayerWhoNeverSwipesLosesToAMeleeEnemy) {
     EXPECT_EQ(Time::timeScale, 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContent,
+                         ::testing::Values(LevelCase{1, 1, "level1_win.txt"}, LevelCase{2, 1, "level1_win.txt"},
+                                           LevelCase{3, 1, "level1_win.txt"}, LevelCase{5, 4, "level5_win.txt"},
+                                           LevelCase{6, 5, "level6_win.txt"}, LevelCase{7, 6, "level7_win.txt"},
+                                           LevelCase{9, 8, "level9_win.txt"}, LevelCase{10, 9, "level10_win.txt"},
+                                           LevelCase{11, 10, "level11_win.txt"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace
 } // namespace combattest
