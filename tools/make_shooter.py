@@ -83,7 +83,7 @@ def shots():
             d.obj("Body", root, [d.comp("SphereCollider", {"radius": 0.05})], layer=WEAPON_LAYER)
         d.obj("Card", root, [d.comp("MeshFilter", {"mesh": card_key(suit) + "#mesh0.0"}),
                              d.comp("MeshRenderer", {"materials": [card_key(suit) + "#material0"]})],
-              layer=WEAPON_LAYER, rotation=(90, 0, 0), scale=(1.4, 1.4, 1.4))
+              layer=WEAPON_LAYER, rotation=(30, 0, 0), scale=(1.4, 1.4, 1.4))
         rel = "Shot%s.json" % suit
         path = os.path.join(CONTENT, SHOTS, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -108,8 +108,8 @@ def arm_shooter(level):
     filter_ = d.comp("MeshFilter", {"mesh": card_key(KINDS[0][0]) + "#mesh0.0"})
     card = d.obj("Card", root["id"], [filter_, d.comp("MeshRenderer", {"materials": [card_key(KINDS[0][0]) +
                                                                                       "#material0"]})],
-                 layer=WEAPON_LAYER, position=(-0.3, 0.3, 0), rotation=(0, 0, 15))
-    fire = d.obj("FirePoint", root["id"], layer=WEAPON_LAYER, position=(-0.3, 0.3, 0.4))
+                 layer=WEAPON_LAYER, position=(-0.16, 0.1, 0.05), rotation=(50, 0, 20), scale=(0.5, 0.5, 0.5))
+    fire = d.obj("FirePoint", root["id"], layer=WEAPON_LAYER, position=(-0.16, 0.1, 0.4))
     shooter = d.comp("HandShooter", {"firePoint": ref(fire), "baseonFirePoint": False,
                                      "bulletPrefab": shot_key(KINDS[0][0]), "weaponDatabase": "WeaponDatabase",
                                      "decord": ref(card), "shootThreshold": 1500, "shootCooldown": 0.5})
@@ -127,9 +127,18 @@ def update_catalog():
     with open(path) as f:
         lines = f.read().rstrip("\n").split("\n")
     mine = ['"path": "%s/' % CARDS, '"path": "%s/' % SHOTS]
-    body = [ln.rstrip(",") for ln in lines[1:-1] if not any(m in ln for m in mine)]
-    for k, v in sorted(catalog.items()):
-        body.append('  "%s": {"kind": "%s", "path": "%s"}' % (k, v["kind"], v["path"]))
+    entry = {k: '  "%s": {"kind": "%s", "path": "%s"}' % (k, v["kind"], v["path"]) for k, v in catalog.items()}
+    # Entries already listed keep their place; new ones go at the end.
+    body = []
+    for ln in lines[1:-1]:
+        ln = ln.rstrip(",")
+        if any(m in ln for m in mine):
+            key = ln.split('"')[1]
+            if key not in entry:
+                continue
+            ln = entry.pop(key)
+        body.append(ln)
+    body += [entry[k] for k in sorted(entry)]
     with open(path, "w") as f:
         f.write("{\n" + ",\n".join(body) + "\n}\n")
     json.loads(open(path).read())

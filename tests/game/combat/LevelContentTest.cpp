@@ -10,6 +10,7 @@
 #include "game/combat/DoorController.h"
 #include "game/combat/FloorController.h"
 #include "game/combat/GlassFallTransition.h"
+#include "game/combat/HandShooter.h"
 #include "game/combat/LevelCombatManager.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/UnitController.h"
@@ -138,11 +139,17 @@ TEST_P(LevelContent, IsWonByTheShippedScriptWithTheWeaponInHand) {
     InputScript script;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(text.str(), script, &error)) << error;
+    // A weapon that throws cards throws some on the way.
+    int thrown = 0;
+    GameObject* weapon = player->weaponController->currentWeapon.get();
+    HandShooter* shooter = weapon ? weapon->GetComponent<HandShooter>() : nullptr;
+    if (shooter) shooter->OnBulletFire.Add([&thrown] { ++thrown; });
     script.Play();
     Frames(10);
     level->StartFloor();
     ASSERT_TRUE(RunUntil([&] { return level->IsLevelEnded(); }, 240))
         << "stuck on floor " << level->currentFloorIndex + 1;
+    if (shooter) EXPECT_GT(thrown, 0);
     EXPECT_FALSE(player->IsDead()) << "hit points left: " << player->CurrentHp();
     for (const Ref<FloorController>& floor : level->floors)
         for (const Ref<UnitController>& enemy : floor->Enemies())
