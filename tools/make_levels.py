@@ -107,18 +107,19 @@ class Level(Doc):
         self.objects[[o["id"] for o in self.objects].index(oid)]["components"].append(floor)
         return floor["id"]
 
-    def glass(self, parent, z_from, z_to):
-        """The pane at the upper floor's end and the fall from it to the ground below."""
+    def glass(self, parent, z_from, z_to, y=UPPER_Y):
+        """The pane at the end of a floor at height `y` and the fall from it to the floor 6 below."""
         z = (z_from + z_to) / 2
-        pane = self.obj("Glass", parent, position=(0, UPPER_Y - 0.25, z))
+        pane = self.obj("Glass", parent, position=(0, y - 0.25, z))
         intact = self.box("Glass Intact", pane, (0, 0, 0), (12, 0.5, z_to - z_from), "Level Glass")
         broken = self.obj("Glass Broken", pane, active=False)
         for i, x in enumerate((-4, 0, 4)):
             self.obj("Shard %d" % (i + 1), broken, [self.comp("MeshFilter", {"mesh": "Cube"}),
                                                     self.comp("MeshRenderer", {"materials": ["Level Glass"]})],
                      position=(x, -3, 0), rotation=(20 * i, 35 * i, 10), scale=(1.2, 0.1, 0.8))
-        waypoint = self.obj("Glass Waypoint", parent, position=(0, UPPER_Y, z))
-        landing = self.obj("Landing Waypoint", parent, position=(0, 0, z))
+        waypoint = self.obj("Glass Waypoint", parent, position=(0, y, z))
+        below = y - UPPER_Y
+        landing = self.obj("Landing Waypoint", parent, position=(0, int(below) if below == int(below) else below, z))
         transition = self.comp("GlassFallTransition", {"glassWaypoint": ref(waypoint),
                                                        "landingWaypoint": ref(landing),
                                                        "glassIntact": ref(intact), "glassBroken": ref(broken),
@@ -126,15 +127,15 @@ class Level(Doc):
         self.objects[[o["id"] for o in self.objects].index(pane)]["components"].append(transition)
         return transition["id"]
 
-    def door(self, parent, z):
+    def door(self, parent, z, y=0):
         walls = self.obj("Door Wall", parent, [self.comp("LevelWallBuilder")])
         for side in (-1, 1):
-            self.box("Wall %s" % ("Left" if side < 0 else "Right"), walls, (side * 3.75, 1.5, z), (4.5, 3, 0.5),
+            self.box("Wall %s" % ("Left" if side < 0 else "Right"), walls, (side * 3.75, y + 1.5, z), (4.5, 3, 0.5),
                      "Arena Wall", walkable=False, obstacle=True)
         trigger = self.comp("BoxCollider", {"isTrigger": True, "size": [3, 3, 1], "center": [0, 1.5, 0]})
         door = self.comp("DoorController", {"thisCollider": ref(trigger["id"])})
         oid = self.obj("Door", walls, [trigger, self.comp("Rigidbody", {"isKinematic": True, "useGravity": False}),
-                                       door], position=(0, 0, z))
+                                       door], position=(0, y, z))
         opening = self.obj("Door Open", oid, active=False)
         for side in (-1, 1):
             self.obj("Leaf", opening, [self.comp("MeshFilter", {"mesh": "Cube"}),
@@ -176,6 +177,58 @@ def level(number, floors_spec):
         f.write("\n")
 
 
+ENEMY_GAP = 4.5  # along a floor, between two enemies
+GLASS_LENGTH = 4
+
+
+def tower(number, floors):
+    """A level of floors in play order, each (attacks, end): the attack kinds of its enemies, met in that
+    order, and how the floor ends: "glass" drops the player to a floor 6 lower, "door" leads through a
+    wall into the next room at the same height, None ends the level. The first floor stands as high as
+    the glass falls need."""
+    d = Level()
+    root = d.obj("Level_%d" % number)
+    y = UPPER_Y * sum(1 for _, end in floors if end == "glass")
+    z = 0.0
+    storey_from = -4.0
+    start = (0, y, -2)
+    player = None
+    pending = []  # (floor object's spawns, transition) made once the storey is known
+    floor_ids = []
+    storey = 1
+    for i, (attacks, end) in enumerate(floors):
+        spawns = []
+        for k, attack in enumerate(attacks):
+            x = (0, 2, -2, 1, -1)[k % 5]
+            spawns.append((attack, (x, y, z + 6 + ENEMY_GAP * k)))
+        z_end = z + 6 + ENEMY_GAP * len(attacks)
+        transition = None
+        if end == "glass":
+            d.box("Storey %d" % storey, root, (0, y - 0.5, (storey_from + z_end) / 2), (12, 1, z_end - storey_from),
+                  "Arena Floor")
+            transition = d.glass(root, z_end, z_end + GLASS_LENGTH, y)
+            storey += 1
+            storey_from = z_end - 2
+            y -= UPPER_Y
+            z = z_end + GLASS_LENGTH
+        elif end == "door":
+            d.door(root, z_end, y)
+            z = z_end + 1
+        else:
+            d.box("Storey %d" % storey, root, (0, y - 0.5, (storey_from + z_end + 4) / 2),
+                  (12, 1, z_end + 4 - storey_from), "Arena Floor")
+        floor_ids.append(d.floor(root, "Floor %d" % (i + 1), spawns, transition))
+    player = d.player(root, start)
+    combat = d.comp("LevelCombatManager", {"delayNextTarget": 2})
+    controller = d.comp("LevelController", {"floors": [ref(f) for f in floor_ids], "playerUnit": ref(player),
+                                            "levelCombatManager": ref(combat["id"])})
+    d.obj("LevelController", root, [controller, combat])
+    d.obj("Sun", root, [d.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
+    with open(os.path.join(ROOT, "scenes", "levels", "Level_%d.json" % number), "w") as f:
+        json.dump({"objects": d.objects}, f, indent=1)
+        f.write("\n")
+
+
 def materials():
     for name, color in (("Glass", [0.6, 0.85, 0.95, 0.5]), ("Door", [0.45, 0.3, 0.2, 1])):
         with open(os.path.join(ROOT, "units", "materials", "Level%s.json" % name), "w") as f:
@@ -199,3 +252,12 @@ if __name__ == "__main__":
               [(MELEE, (0, 0, 15)), (RANGED, (-2, 0, 19))], [(MELEE, (1, 0, 28))], False))
     level(3, ([(MELEE, (0, UPPER_Y, -3)), (MELEE, (-2, UPPER_Y, 3))],
               [(MELEE, (1, 0, 14)), (RANGED, (-2, 0, 18))], [(RANGED, (2, 0, 27)), (MELEE, (0, 0, 31))], True))
+    # From level 5 on, more enemies and a growing share of them ranged, over two to four floors. Levels 4,
+    # 8 and 12 hold bosses and are made apart.
+    M, R = MELEE, RANGED
+    tower(5, [([M, M, R], "glass"), ([M, R], "door"), ([M, M], None)])
+    tower(6, [([M, R, M], "door"), ([M, R], "glass"), ([M, R, M], None)])
+    tower(7, [([M, R, M], "glass"), ([R, M, R], "door"), ([M, R, M], None)])
+    tower(9, [([M, R, M], "glass"), ([R, M], "door"), ([M, R, R], "glass"), ([M, R], None)])
+    tower(10, [([M, R, M], "glass"), ([R, M, R], "door"), ([M, R, R], "glass"), ([M, R], None)])
+    tower(11, [([M, R, M], "door"), ([R, M, R, M], "glass"), ([R, M, R], "glass"), ([M, R], None)])

@@ -2,6 +2,7 @@
 
 #include "engine/content/Instantiate.h"
 #include "engine/render/Render.h"
+#include "game/combat/HandShooter.h"
 #include "game/combat/OutlineController.h"
 #include "game/combat/TrailController.h"
 #include "game/combat/UnitController.h"
@@ -114,6 +115,7 @@ void WeaponController::SpawnWeapon() {
         trailControllers.emplace_back(trail);
         if (!trail->IsFading()) trail->FadeOut();
     }
+    if (auto* shooter = weapon->GetComponent<HandShooter>()) shooter->weaponController = this;
     if (sample) t->SetParent(sample.get(), true);
 }
 

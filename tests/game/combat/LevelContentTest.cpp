@@ -10,6 +10,7 @@
 #include "game/combat/DoorController.h"
 #include "game/combat/FloorController.h"
 #include "game/combat/GlassFallTransition.h"
+#include "game/combat/HandShooter.h"
 #include "game/combat/LevelCombatManager.h"
 #include "game/combat/LevelController.h"
 #include "game/combat/UnitController.h"
@@ -17,6 +18,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/SceneController.h"
+#include "game/merge/WeaponItemDataSO.h"
 
 #include <filesystem>
 #include <fstream>
@@ -30,13 +32,21 @@ namespace {
 
 using namespace engine;
 
-class LevelContent : public EngineTest, public ::testing::WithParamInterface<int> {
+// A level, the weapon level it is won with (its number less one, at least 1) and the script that wins it.
+struct LevelCase {
+    int level;
+    int weapon;
+    const char* script;
+};
+
+class LevelContent : public EngineTest, public ::testing::WithParamInterface<LevelCase> {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         std::string error;
         ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
-        SceneManager::LoadSceneAsync("Level_" + std::to_string(GetParam()), LoadSceneMode::Single);
+        PlayerPrefs::SetString(Merge3D::kCurrentWeaponIdKey, std::to_string(GetParam().weapon));
+        SceneManager::LoadSceneAsync("Level_" + std::to_string(GetParam().level), LoadSceneMode::Single);
         Frame();
         Frame();
         level = LevelController::Instance();
@@ -122,17 +132,24 @@ TEST_P(LevelContent, IsWonByTheShippedScriptWithTheWeaponInHand) {
     UnitController* player = level->PlayerUnit();
     ASSERT_NE(player->weaponController.get(), nullptr);
     player->weaponController->DOToDefault(nullptr); // what play does
-    std::ifstream file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / "level1_win.txt");
+    std::ifstream file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / GetParam().script);
+    ASSERT_TRUE(file) << GetParam().script;
     std::stringstream text;
     text << file.rdbuf();
     InputScript script;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(text.str(), script, &error)) << error;
+    // A weapon that throws cards throws some on the way.
+    int thrown = 0;
+    GameObject* weapon = player->weaponController->currentWeapon.get();
+    HandShooter* shooter = weapon ? weapon->GetComponent<HandShooter>() : nullptr;
+    if (shooter) shooter->OnBulletFire.Add([&thrown] { ++thrown; });
     script.Play();
     Frames(10);
     level->StartFloor();
     ASSERT_TRUE(RunUntil([&] { return level->IsLevelEnded(); }, 240))
         << "stuck on floor " << level->currentFloorIndex + 1;
+    if (shooter) EXPECT_GT(thrown, 0);
     EXPECT_FALSE(player->IsDead()) << "hit points left: " << player->CurrentHp();
     for (const Ref<FloorController>& floor : level->floors)
         for (const Ref<UnitController>& enemy : floor->Enemies())
@@ -167,8 +184,13 @@ TEST_P(LevelContent, APlayerWhoNeverSwipesLosesToAMeleeEnemy) {
     EXPECT_EQ(Time::timeScale, 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContent,
+                         ::testing::Values(LevelCase{1, 1, "level1_win.txt"}, LevelCase{2, 1, "level1_win.txt"},
+                                           LevelCase{3, 1, "level1_win.txt"}, LevelCase{5, 4, "level5_win.txt"},
+                                           LevelCase{6, 5, "level6_win.txt"}, LevelCase{7, 6, "level7_win.txt"},
+                                           LevelCase{9, 8, "level9_win.txt"}, LevelCase{10, 9, "level10_win.txt"},
+                                           LevelCase{11, 10, "level11_win.txt"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace
 } // namespace combattest
