@@ -108,10 +108,10 @@ def button(doc, name, parent, rect, look, label, target=None, method=None, role=
     label_x = 0
     if icon:
         doc.obj("Icon", oid, at(-w / 2 + 70, 4, 96, 96), [image(kit.icon(icon))])
-        label_x = 40
+        label_x = 50
     if label is None:
         return oid, rid, ids, None
-    _, _, tids = doc.obj("Text", oid, at(label_x, 6, w - 60 - (80 if icon else 0), 110), [text(label, role)])
+    _, _, tids = doc.obj("Text", oid, at(label_x, 6, w - (200 if icon else 60), 110), [text(label, role)])
     return oid, rid, ids, tids["Text"]
 
 
@@ -147,21 +147,13 @@ def win():
     # Behind everything else: rays and the fireworks, then the celebration graphics.
     fx, _, fx_ids = doc.obj("Celebration", popup, stretch(), [("FxWinController", {})])
     fireworks = []
-    for i, (x, y, s) in enumerate([(-330, 700, 120), (330, 680, 150), (-420, 320, 90), (420, 300, 110),
-                                   (-250, -620, 100), (260, -640, 130)]):
+    for i, (x, y, s) in enumerate([(-330, 760, 120), (330, 740, 150), (-440, 420, 90), (440, 400, 110),
+                                   (-270, -640, 100), (270, -640, 130)]):
         f, _, _ = doc.obj("Firework%d" % (i + 1), fx, at(x, y, s, s), [image(kit.icon("star"))], active=False)
         fireworks.append(ref(f))
     doc.obj("Rays", fx, at(0, 560, 1100, 1100), [image(kit.icon("rays", kit.rgba("gold", 0.55)))])
     graphics = [skeleton(doc, "StarLeft", fx, at(-380, 560, 150, 150), "star", "coin", 0.35),
-                skeleton(doc, "StarRight", fx, at(380, 560, 150, 150), "star", "coin", 0.35),
-                skeleton(doc, "CoinLeft", fx, at(-360, 170, 110, 110), "coin", "star", 0.25),
-                skeleton(doc, "CoinRight", fx, at(360, 170, 110, 110), "coin", "star", 0.25)]
-    doc.fields(fx_ids["FxWinController"]).update({
-        "skelGraphic": ref(graphics[0]), "skelGraphic2": ref(graphics[1]), "skelGraphic3": ref(graphics[2]),
-        "skelGraphic4": ref(graphics[3]), "animIdle": "idle", "animAction": "action", "TimeDelayFirework": 0.6,
-        "lstFireWork": fireworks, "objectIcon": None, "objectLeft": None, "objectRight": None,
-        "playOnEnable": True})
-
+                skeleton(doc, "StarRight", fx, at(380, 560, 150, 150), "star", "coin", 0.35)]
     _, bar_rid, holder_cid, holder_icon = coin_holder(doc, popup)
 
     title, title_rid, _ = doc.obj("Title", popup, at(0, 560, 820, 190), [image(kit.sliced("ribbon"))])
@@ -202,6 +194,15 @@ def win():
     doc.fields(coins_ids["CoinCollector"]).update({"coinPrefab": ref(coin_prefab), "targetUI": ref(holder_icon),
                                                    "coinAmount": 10, "sounds": ["Sound Coin"]})
 
+    # Two more beside the reward, over the panel.
+    graphics += [skeleton(doc, "CoinLeft", panel, at(-330, 200, 110, 110), "coin", "star", 0.25),
+                 skeleton(doc, "CoinRight", panel, at(330, 200, 110, 110), "coin", "star", 0.25)]
+    doc.fields(fx_ids["FxWinController"]).update({
+        "skelGraphic": ref(graphics[0]), "skelGraphic2": ref(graphics[1]), "skelGraphic3": ref(graphics[2]),
+        "skelGraphic4": ref(graphics[3]), "animIdle": "idle", "animAction": "action", "TimeDelayFirework": 0.6,
+        "lstFireWork": fireworks, "objectIcon": None, "objectLeft": None, "objectRight": None,
+        "playOnEnable": True})
+
     doc.fields(mbar_ids["RewardSystemEndGame"]).update({
         "indicator": ref(needle_rid), "progressBar": ref(mbar_rid), "rewardText": ref(reward_text),
         "coinIcon": ref(coin), "moveDuration": 1.5})
@@ -229,7 +230,7 @@ def lose():
     doc.obj("Message", panel, at(0, -30, 760, 110),
             [text("The level waits for you in the lobby.", "body", "ink", display=False)])
     button(doc, "ButtonRetry", panel, at(0, -200, 520, 150), "button_primary", "RETRY", cid, "ClickRetry")
-    button(doc, "ButtonHome", content, at(0, -480, 380, 120), "button_secondary", "HOME", cid, "ClickBackHome",
+    button(doc, "ButtonHome", content, at(0, -480, 440, 120), "button_secondary", "HOME", cid, "ClickBackHome",
            icon="home")
     doc.fields(cid).update({"canvasGroup": ref(content_ids["CanvasGroup"]), "loseSound": "Sound Lose"})
     return doc
@@ -241,7 +242,7 @@ def revive():
     cid = ids["UIPopupRevive"]
     _, _, holder_cid, _ = coin_holder(doc, popup)
     panel, _, _ = doc.obj("Panel", popup, at(0, 0, 900, 1000), [image(kit.sliced("panel"))])
-    head, _, _ = doc.obj("Header", panel, at(0, 430, 700, 150), [image(kit.sliced("ribbon"))])
+    head, _, _ = doc.obj("Header", panel, at(0, 410, 700, 150), [image(kit.sliced("ribbon"))])
     _, _, title = doc.obj("Title", head, at(0, 12, 600, 110), [text("LEVEL 1", "heading")])
     out_time, _, _ = doc.obj("OutOfTime", panel, at(0, 200, 300, 220), active=False)
     doc.obj("Icon", out_time, at(-40, 0, 200, 200), [image(kit.icon("star"))])
@@ -261,7 +262,7 @@ def revive():
     _, _, price = doc.obj("Price", coin_btn, at(50, 6, 300, 110), [text("800", "number", size=64)])
     ads_btn, _, _, _ = button(doc, "ButtonReviveAds", panel, at(0, -360, 560, 150), "button_gold", "FREE", cid,
                               "ClickReviveByAds", icon="video_ad")
-    _, _, close_ids, _ = button(doc, "ButtonClose", panel, at(400, 450, 110, 110), "button_close", None)
+    _, _, close_ids, _ = button(doc, "ButtonClose", panel, at(420, 470, 110, 110), "button_close", None)
     doc.fields(cid).update({
         "ButtonClose": ref(close_ids["Button"]), "coinHolder": ref(holder_cid), "txtTitleLevel": ref(title["Text"]),
         "txtDescRevive": ref(desc["Text"]), "txtReviveTime": ref(time_text["Text"]), "txtPriceRevive": ref(price["Text"]),
