@@ -147,7 +147,7 @@ def win():
     # Behind everything else: rays and the fireworks, then the celebration graphics.
     fx, _, fx_ids = doc.obj("Celebration", popup, stretch(), [("FxWinController", {})])
     fireworks = []
-    for i, (x, y, s) in enumerate([(-330, 760, 120), (330, 740, 150), (-440, 420, 90), (440, 400, 110),
+    for i, (x, y, s) in enumerate([(-150, 730, 110), (330, 740, 150), (-440, 420, 90), (440, 400, 110),
                                    (-270, -640, 100), (270, -640, 130)]):
         f, _, _ = doc.obj("Firework%d" % (i + 1), fx, at(x, y, s, s), [image(kit.icon("star"))], active=False)
         fireworks.append(ref(f))
