@@ -32,7 +32,7 @@ const SkeletonGraphic::AnimationData* SkeletonGraphic::FindAnimation(const std::
 }
 
 std::shared_ptr<SkeletonGraphic::TrackEntry> SkeletonGraphic::SetAnimation(int track, const std::string& name,
-                                                                            bool loop) {
+                                                                           bool loop) {
     const AnimationData* data = FindAnimation(name);
     if (!data || track < 0) {
         Log::Error("SkeletonGraphic " + gameObject()->name() + ": no animation \"" + name + "\"");
@@ -87,12 +87,14 @@ void SkeletonGraphic::Pose(const TrackEntry& entry) {
     if (!data) return;
     float phase = 1; // 0..1 through the current pass
     if (entry.duration > 0) {
-        const float t = entry.loop ? std::fmod(entry.trackTime, entry.duration) : std::min(entry.trackTime, entry.duration);
+        const float t = entry.loop ? std::fmod(entry.trackTime, entry.duration)
+                                   : std::min(entry.trackTime, entry.duration);
         phase = t / entry.duration;
     }
     if (!data->frames.empty()) {
         const std::size_t count = data->frames.size();
-        const std::size_t index = std::min(count - 1, static_cast<std::size_t>(phase * static_cast<float>(count)));
+        const std::size_t index =
+            std::min(count - 1, static_cast<std::size_t>(phase * static_cast<float>(count)));
         if (Sprite* s = data->frames[index].get()) SetSprite(s);
     }
     if (data->pulse == 0) return;

@@ -1,8 +1,8 @@
 #include "game/flow/CoinCollector.h"
 
 #include "engine/pool/SimplePool.h"
-#include "game/foundation/SoundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/foundation/SoundManager.h"
 
 REGISTER_COMPONENT(CoinCollector);
 
@@ -26,27 +26,40 @@ void CoinCollector::PlayCollectAnimation(const Vector3& startPos) {
         const float dx = Random::Range(-150.0f, 150.0f);
         const float dy = Random::Range(-150.0f, 150.0f);
         Tweens::Scale(t, Vector3::one, 0.3f).SetEase(Ease::OutBack).SetUpdate(true);
-        Ref<GameObject> self = coin;
-        Ref<CoinCollector> owner = this;
-        Tweens::Move(t, startPos + Vector3(dx, dy, 0), 0.5f).SetEase(Ease::OutQuad).SetUpdate(true).OnComplete([self, owner] {
-            Tweens::DelayedCall(
-                Random::Range(0.1f, 0.3f),
-                [self, owner] {
-                    GameObject* c = self.get();
-                    CoinCollector* collector = owner.get();
-                    if (!c || !collector) return;
-                    Transform* target = collector->targetUI.get();
-                    const Vector3 to = target ? target->position() : c->transform()->position();
-                    Tweens::Move(c->transform(), to, 0.8f).SetEase(Ease::InBack).SetUpdate(true).OnComplete([self, owner] {
-                        GameManager* game = GameManager::Instance();
-                        Manager::SoundManager* sound = game ? game->soundManager.get() : nullptr;
-                        if (CoinCollector* cc = owner.get(); cc && sound && !cc->sounds.empty())
-                            sound->PlayRandomSoundFX(cc->sounds);
-                        if (GameObject* done = self.get()) engine::SimplePool::Despawn(done);
-                    });
-                },
-                true)
-                .SetLink(self.get());
-        });
+        Ref<GameObject> flying = coin;
+        Ref<CoinCollector> self = this;
+        Tweens::Move(t, startPos + Vector3(dx, dy, 0), 0.5f)
+            .SetEase(Ease::OutQuad)
+            .SetUpdate(true)
+            .OnComplete([self, flying] {
+                Tweens::DelayedCall(
+                    Random::Range(0.1f, 0.3f),
+                    [self, flying] {
+                        if (CoinCollector* collector = self.get()) collector->FlyToTarget(flying.get());
+                    },
+                    true)
+                    .SetLink(flying.get());
+            });
     }
+}
+
+void CoinCollector::FlyToTarget(GameObject* coin) {
+    if (!coin) return;
+    Transform* target = targetUI.get();
+    const Vector3 to = target ? target->position() : coin->transform()->position();
+    Ref<GameObject> flying = coin;
+    Ref<CoinCollector> self = this;
+    Tweens::Move(coin->transform(), to, 0.8f)
+        .SetEase(Ease::InBack)
+        .SetUpdate(true)
+        .OnComplete([self, flying] {
+            if (CoinCollector* collector = self.get()) collector->Land(flying.get());
+        });
+}
+
+void CoinCollector::Land(GameObject* coin) {
+    GameManager* game = GameManager::Instance();
+    Manager::SoundManager* sound = game ? game->soundManager.get() : nullptr;
+    if (sound && !sounds.empty()) sound->PlayRandomSoundFX(sounds);
+    if (coin) engine::SimplePool::Despawn(coin);
 }

@@ -17,4 +17,9 @@ public:
     void PlayCollectAnimation(const Vector3& startPos);
 
     void Visit(Archive& a) override;
+
+private:
+    void FlyToTarget(GameObject* coin);
+    // A coin sound, and the coin back to the pool.
+    void Land(GameObject* coin);
 };

@@ -32,7 +32,9 @@ int RewardSystemEndGame::PauseAndGetMultiplier() {
     return cachedMulti;
 }
 
-void RewardSystemEndGame::ResumeSystem() { moveTween.Play(); }
+void RewardSystemEndGame::ResumeSystem() {
+    moveTween.Play();
+}
 
 void RewardSystemEndGame::ConfirmRewardEffects() {
     moveTween.Kill();

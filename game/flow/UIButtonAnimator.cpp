@@ -18,7 +18,8 @@ void UIButtonAnimator::Awake() {
 
 void UIButtonAnimator::OnPointerDown(PointerEventData&) {
     if (currentTween.IsActive()) currentTween.Kill();
-    currentTween = Tweens::Scale(transform(), originalScale * pressedScale, duration).SetEase(easeType).SetUpdate(true);
+    currentTween =
+        Tweens::Scale(transform(), originalScale * pressedScale, duration).SetEase(easeType).SetUpdate(true);
 }
 
 void UIButtonAnimator::OnPointerUp(PointerEventData&) {

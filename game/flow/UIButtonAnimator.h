@@ -3,7 +3,9 @@
 // time, so buttons answer while the game is paused.
 #include "game/Common.h"
 
-class UIButtonAnimator : public Behaviour, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class UIButtonAnimator : public Behaviour,
+                         public engine::IPointerDownHandler,
+                         public engine::IPointerUpHandler {
 public:
     COMPONENT_TYPE(UIButtonAnimator)
 

@@ -23,8 +23,12 @@ void UIPopupLose::OnEnable() {
     if (game && game->soundManager) game->soundManager->PlaySoundFX(loseSound);
 }
 
-void UIPopupLose::ClickRetry() { BackToLobby(); }
-void UIPopupLose::ClickBackHome() { BackToLobby(); }
+void UIPopupLose::ClickRetry() {
+    BackToLobby();
+}
+void UIPopupLose::ClickBackHome() {
+    BackToLobby();
+}
 
 void UIPopupLose::BackToLobby() {
     GameManager* game = GameManager::Instance();

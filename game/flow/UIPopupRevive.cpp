@@ -69,12 +69,13 @@ void UIPopupRevive::ClickReviveByAds() {
         return;
     }
     Ref<UIPopupRevive> self = this;
-    ads->ShowRewardedAds(
-        kPlacementPrefix + EnumToString(cacheType),
-        [self] {
-            if (UIPopupRevive* popup = self.get()) popup->Hide();
-        },
-        {}, {});
+    ads->ShowRewardedAds(kPlacementPrefix + EnumToString(cacheType),
+                         [self] {
+                             if (UIPopupRevive* popup = self.get()) popup->Hide();
+                         },
+                         {}, {});
 }
 
-void UIPopupRevive::OnRewarded(bool) { Hide(); }
+void UIPopupRevive::OnRewarded(bool) {
+    Hide();
+}

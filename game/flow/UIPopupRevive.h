@@ -11,10 +11,11 @@ class CoinHolder;
 enum class ETypeLoseRevive : int { None = 0, Out_Of_Time = 1, Out_Of_Shield = 2, Give_Up = 3 };
 
 template <> struct engine::EnumNames<ETypeLoseRevive> {
-    static constexpr std::pair<ETypeLoseRevive, const char*> table[] = {{ETypeLoseRevive::None, "None"},
-                                                                        {ETypeLoseRevive::Out_Of_Time, "Out_Of_Time"},
-                                                                        {ETypeLoseRevive::Out_Of_Shield, "Out_Of_Shield"},
-                                                                        {ETypeLoseRevive::Give_Up, "Give_Up"}};
+    static constexpr std::pair<ETypeLoseRevive, const char*> table[] = {
+        {ETypeLoseRevive::None, "None"},
+        {ETypeLoseRevive::Out_Of_Time, "Out_Of_Time"},
+        {ETypeLoseRevive::Out_Of_Shield, "Out_Of_Shield"},
+        {ETypeLoseRevive::Give_Up, "Give_Up"}};
 };
 
 class UIPopupRevive : public UIBase {

@@ -93,7 +93,8 @@ void UIPopupWin::ClickNextX2() {
         if (!popup) return;
         popup->isRewared = true;
         if (CoinCollector* coins = popup->coinCollector.get())
-            coins->PlayCollectAnimation(popup->start2 ? popup->start2->position() : popup->transform()->position());
+            coins->PlayCollectAnimation(popup->start2 ? popup->start2->position()
+                                                      : popup->transform()->position());
         PlayerData::Instance()->AddItem(EItem::GOLD, static_cast<std::int64_t>(multi) * popup->coinsRecive,
                                         "win_level_x2");
         popup->NextLevelLater();
@@ -102,9 +103,10 @@ void UIPopupWin::ClickNextX2() {
     auto finish = [self, usable] {
         if (UIPopupWin* popup = self.get(); popup && !popup->isRewared) usable();
     };
-    const RewardAdStatus status =
-        game ? game->ShowAdsReward(reward, kPlacement, {}, finish) : RewardAdStatus::NoVideoNoInterstitialReward;
-    if (status == RewardAdStatus::NoInternet || status == RewardAdStatus::NoVideoNoInterstitialReward) usable();
+    const RewardAdStatus status = game ? game->ShowAdsReward(reward, kPlacement, {}, finish)
+                                       : RewardAdStatus::NoVideoNoInterstitialReward;
+    if (status == RewardAdStatus::NoInternet || status == RewardAdStatus::NoVideoNoInterstitialReward)
+        usable();
 }
 
 void UIPopupWin::OnDisable() {

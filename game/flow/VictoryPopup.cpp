@@ -19,7 +19,8 @@ void VictoryPopup::KillTweens() {
 
 void VictoryPopup::Show() {
     KillTweens();
-    for (const Ref<RectTransform>& part : {victoryText, mainRewardGroup, multiplierBar, claimButton, nextButton})
+    for (const Ref<RectTransform>& part :
+         {victoryText, mainRewardGroup, multiplierBar, claimButton, nextButton})
         if (RectTransform* t = part.get()) t->SetLocalScale(Vector3::zero);
     if (CanvasGroup* cg = nextBtnCG.get()) cg->SetAlpha(0);
 

@@ -28,21 +28,25 @@ std::string Read(const std::filesystem::path& path) {
 }
 
 // The trace line's text without its frame number.
-std::string Text(const std::string& line) { return line.substr(line.find(' ') + 1); }
+std::string Text(const std::string& line) {
+    return line.substr(line.find(' ') + 1);
+}
 
 TEST(EndGameRunTest, TheWinPopupsMultipliedRewardIsServedByTheStandInNetworks) {
     testsupport::TempDir data;
     // The shipped script, with the tap on next moved to the popup's ad button, and the close of a
     // window's ad only after its reward.
-    std::string script = Read(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / "level1_win.txt");
+    std::string script =
+        Read(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / "level1_win.txt");
     const std::string next = "tap 270 170\nwait 60\n";
     ASSERT_NE(script.find(next), std::string::npos) << "the shipped script taps next at 270 170";
     script.replace(script.find(next), next.size(), "tap 270 370\nwait 200\n");
     const std::filesystem::path file = data.Path() / "x2.txt";
     std::ofstream(file) << script;
 
-    const std::string cmd = std::string(GAME_BINARY) + " --headless --trace --frames 3300 --clock 2026-01-01T00:00:00Z" +
-                            " --input '" + file.string() + "' --data-dir '" + data.Path().string() + "' 2>/dev/null";
+    const std::string cmd = std::string(GAME_BINARY) +
+                            " --headless --trace --frames 3300 --clock 2026-01-01T00:00:00Z" + " --input '" +
+                            file.string() + "' --data-dir '" + data.Path().string() + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -75,13 +79,16 @@ TEST(EndGameRunTest, TheWinPopupsMultipliedRewardIsServedByTheStandInNetworks) {
         ASSERT_NE(at, trace.end()) << "missing or out of order: " << step << "\n" << out;
     }
     const int multiple = std::stoi(paid) / 100;
-    EXPECT_TRUE(std::stoi(paid) % 100 == 0 && (multiple == 1 || multiple == 2 || multiple == 3 || multiple == 5))
+    EXPECT_TRUE(std::stoi(paid) % 100 == 0 &&
+                (multiple == 1 || multiple == 2 || multiple == 3 || multiple == 5))
         << paid << ": the level's 100 coins times a zone's multiplier";
 
     const std::string analytics = Read(data.Path() / "analytics.jsonl");
-    EXPECT_NE(analytics.find(R"("name":"earn_virtual_currency","params":{"virtual_currency_name":"GOLD","source":"win_level_x2","value":)" +
-                             paid + ".0}"),
-              std::string::npos)
+    EXPECT_NE(
+        analytics.find(
+            R"("name":"earn_virtual_currency","params":{"virtual_currency_name":"GOLD","source":"win_level_x2","value":)" +
+            paid + ".0}"),
+        std::string::npos)
         << analytics;
     EXPECT_EQ(analytics.find(R"("source":"win_level")"), std::string::npos) << "next's payment never came";
     bool impression = false;
@@ -92,8 +99,9 @@ TEST(EndGameRunTest, TheWinPopupsMultipliedRewardIsServedByTheStandInNetworks) {
     EXPECT_TRUE(impression) << analytics;
     bool revenue = false;
     for (const std::string& line : Lines(Read(data.Path() / "attribution.jsonl")))
-        revenue = revenue || (line.find(R"("kind":"revenue")") != std::string::npos &&
-                              line.find(R"("ad_type":"Rewarded","placement":"win_placement")") != std::string::npos);
+        revenue = revenue ||
+                  (line.find(R"("kind":"revenue")") != std::string::npos &&
+                   line.find(R"("ad_type":"Rewarded","placement":"win_placement")") != std::string::npos);
     EXPECT_TRUE(revenue);
 }
 

@@ -17,7 +17,8 @@ protected:
         UiTest::SetUp();
         std::string error;
         ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
-        graphic = MakeRect("Skeleton", MakeCanvas()->transform())->gameObject()->AddComponent<SkeletonGraphic>();
+        graphic =
+            MakeRect("Skeleton", MakeCanvas()->transform())->gameObject()->AddComponent<SkeletonGraphic>();
         SkeletonGraphic::AnimationData action;
         action.name = "action";
         action.duration = 1;

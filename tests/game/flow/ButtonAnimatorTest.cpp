@@ -38,14 +38,17 @@ TEST_F(ButtonAnimatorTest, ReleaseFromMidPressStartsWhereThePressHadGot) {
         bool punch;
         Vector3 rest;
         float expectedRest; // the scale the animation swings around
-    } cases[] = {{false, Vector3::one, 1}, {true, Vector3::one, 1}, {false, Vector3(2, 2, 1), 2},
+    } cases[] = {{false, Vector3::one, 1},
+                 {true, Vector3::one, 1},
+                 {false, Vector3(2, 2, 1), 2},
                  {false, Vector3::zero, 1}}; // a button at scale zero presses around one
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.punch ? "punch" : "plain") + " rest " + std::to_string(c.rest.x));
         UIButtonAnimator* animator = MakeAnimated(c.rest, c.punch);
         EXPECT_EQ(animator->originalScale.x, c.expectedRest);
-        animator->transform()->SetLocalScale(animator->originalScale); // where the rest of the screen shows it
-        Time::timeScale = 0; // paused game: the press still moves
+        animator->transform()->SetLocalScale(
+            animator->originalScale); // where the rest of the screen shows it
+        Time::timeScale = 0;          // paused game: the press still moves
         Press(animator);
         Frames(2); // part way through the 0.1 s press
         const float mid = ScaleX(animator);
@@ -55,7 +58,8 @@ TEST_F(ButtonAnimatorTest, ReleaseFromMidPressStartsWhereThePressHadGot) {
         if (c.punch)
             EXPECT_NEAR(ScaleX(animator), c.expectedRest, c.expectedRest * 0.1f) << "from the rest scale";
         else // one frame of the 0.1 s out-quad back, from where the press had got
-            EXPECT_NEAR(ScaleX(animator), mid + (c.expectedRest - mid) * (1 - (5 / 6.0f) * (5 / 6.0f)), 1e-3f);
+            EXPECT_NEAR(ScaleX(animator), mid + (c.expectedRest - mid) * (1 - (5 / 6.0f) * (5 / 6.0f)),
+                        1e-3f);
         Frames(30);
         EXPECT_FLOAT_EQ(ScaleX(animator), c.expectedRest);
         Time::timeScale = 1;

@@ -50,7 +50,8 @@ protected:
     // The ad networks' stand-ins answer quickly; `values` overrides their behaviour.
     static void Network(DeviceProfile::Json values) {
         DeviceProfile::Json net = {{"load_latency_frames", 1}, {"show_frames", kShowFrames}};
-        for (auto& [k, v] : values.items()) net[k] = v;
+        for (auto& [k, v] : values.items())
+            net[k] = v;
         DeviceProfile::Overlay({{"ads", {{"max", net}, {"admob", net}, {"pangle", net}}}});
     }
     bool RunUntil(const std::function<bool()>& done, int limit = 60 * 30) {
@@ -245,7 +246,9 @@ TEST_F(EndGamePopupsTest, BothLoseButtonsShowAnInterstitialAndReturnToTheSameLev
         EXPECT_EQ(popup->canvasGroup->alpha(), 1);
         const int arrivals = lobbyDoneCount;
         Tap(Child(popup, button));
-        EXPECT_EQ(Count("ad interstitial lose_placement shown") + Count("ad interstitial lose_placement refused"), 1);
+        EXPECT_EQ(Count("ad interstitial lose_placement shown") +
+                      Count("ad interstitial lose_placement refused"),
+                  1);
         ASSERT_TRUE(RunUntil([&] { return lobbyDoneCount >= arrivals + 2; }, 60 * 8));
         EXPECT_EQ(game->Level(), 2);
         EXPECT_EQ(game->currentState, GameState::Lobby);
@@ -273,7 +276,8 @@ TEST_F(EndGamePopupsTest, ReviveByGoldTakesExactlyThePriceOrOpensTheShop) {
         const bool enough = gold >= price;
         EXPECT_EQ(Gold(), enough ? 0 : gold);
         EXPECT_EQ(Open<UIPopupRevive>() != nullptr, !enough);
-        const int shopAsked = Count("asset load UI Popup Shop Ingame") + Count("popup open UI Popup Shop Ingame");
+        const int shopAsked =
+            Count("asset load UI Popup Shop Ingame") + Count("popup open UI Popup Shop Ingame");
         EXPECT_EQ(shopAsked > 0, !enough) << "short of gold, the shop at gold";
         TearDown();
         SetUp();
