@@ -6,6 +6,7 @@
 #include "engine/core/LeakCheck.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/InputScript.h"
+#include "engine/input/Screen.h"
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/DurableWriter.h"
@@ -184,6 +185,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "game: --screenshot needs a window, and --headless has none\n");
         return 1;
     }
+    // Headless, the screen is the window's size too, so an input script taps the same spots either way.
+    if (!windowed) Screen::SetSize(o.windowWidth, o.windowHeight);
     AudioDevice::Start(o.headless);
 
     int traceSink = -1;

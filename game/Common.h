@@ -97,6 +97,7 @@ using engine::Screen;
 using engine::ScrollRect;
 using engine::SecurePrefs;
 using engine::Sequence;
+using engine::SkeletonGraphic;
 using engine::SkinnedMeshRenderer;
 using engine::SortingGroup;
 using engine::Sprite;

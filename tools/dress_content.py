@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Dresses hand-made content with the UI kit: the popup templates (the notice and the buy-booster popup)
 get their images' sprites and their texts' type by object path, keeping every object, id and reference;
-the currency info gets each item's icon. Running it again changes nothing.
+the currency info gets each item's icon; every button of the game's scenes and templates gets the press
+animation (UIButtonAnimator). It runs last, after every other generator. Running it again changes nothing.
 
 Run from anywhere: python3 tools/dress_content.py
 """
@@ -101,6 +102,13 @@ def dress(file_name):
         for ctype, fields in looks.items():
             comp = next(c for c in o["components"] if c["type"] == ctype)
             comp.setdefault("fields", {}).update(fields)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(dressed_text({"objects": objects}))
+
+
+def dressed_text(doc):
+    """This pass's layout: an object's head on one line, each of its components on a line of its own."""
+    objects = doc["objects"]
     lines = ["{", '  "objects": [']
     for i, o in enumerate(objects):
         head = {k: v for k, v in o.items() if k != "components"}
@@ -108,8 +116,51 @@ def dress(file_name):
         text = json.dumps(head, ensure_ascii=False)[:-1] + ', "components": [\n      ' + ",\n      ".join(comps) + "]}"
         lines.append("    " + text + ("," if i + 1 < len(objects) else ""))
     lines += ["  ]", "}"]
-    with open(full, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+    return "\n".join(lines) + "\n"
+
+
+def line_text(doc):
+    """One object a line (tools/make_shop_ui.py and others)."""
+    objects = doc["objects"]
+    lines = ["{", '  "objects": [']
+    for i, o in enumerate(objects):
+        lines.append("    " + json.dumps(o, ensure_ascii=False) + ("," if i + 1 < len(objects) else ""))
+    lines += ["  ]", "}"]
+    return "\n".join(lines) + "\n"
+
+
+LAYOUTS = [lambda d: json.dumps(d, indent=1) + "\n", line_text, dressed_text]
+
+# Test content, not the game's: its buttons stay bare.
+NOT_DRESSED = {"TestUI.json"}
+
+
+def press_animation():
+    """Every button of the game's scenes and templates gets the press animation, whoever made it. Each file
+    is written back in the layout it came in."""
+    for folder in ("scenes", "templates"):
+        for base, _, files in sorted(os.walk(os.path.join(CONTENT, folder))):
+            for name in sorted(files):
+                if not name.endswith(".json") or name in NOT_DRESSED:
+                    continue
+                path = os.path.join(base, name)
+                with open(path, encoding="utf-8") as f:
+                    original = f.read()
+                if '"Button"' not in original:
+                    continue
+                doc = json.loads(original)
+                changed = False
+                for o in doc.get("objects", []):
+                    types = [c["type"] for c in o["components"]]
+                    if "Button" in types and "UIButtonAnimator" not in types:
+                        o["components"].append({"type": "UIButtonAnimator", "fields": {}})
+                        changed = True
+                if not changed:
+                    continue
+                before = json.loads(original)
+                layout = next((lay for lay in LAYOUTS if lay(before) == original), dressed_text)
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(layout(doc))
 
 
 def currency_icons():
@@ -127,3 +178,4 @@ if __name__ == "__main__":
     for name in LOOKS:
         dress(name)
     currency_icons()
+    press_animation()

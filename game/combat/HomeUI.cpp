@@ -6,6 +6,7 @@
 #include "game/combat/LevelProgressBar.h"
 #include "game/combat/UnitController.h"
 #include "game/combat/WeaponController.h"
+#include "game/flow/FlowHooks.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/UIGamePlayManager.h"
 
@@ -26,12 +27,17 @@ void HomeUI::OnEnable() {
     settingClick.Bind(settingBtn.get(), &Button::onClick, [this] { SettingButton(); });
     playClick.Bind(playBtn.get(), &Button::onClick, [this] { PlayButton(); });
     GameManager::EV_GO_LOBBY_DONE.Add(this, &HomeUI::UpdateUI);
+    Ref<HomeUI> self = this;
+    FlowHooks::lobbyPlay = [self] {
+        if (HomeUI* panel = self.get()) panel->PlayButton();
+    };
 }
 
 void HomeUI::OnDisable() {
     settingClick.Reset();
     playClick.Reset();
     GameManager::EV_GO_LOBBY_DONE.Remove(this, &HomeUI::UpdateUI);
+    FlowHooks::lobbyPlay = nullptr;
 }
 
 void HomeUI::SetLobbyShown(bool shown) {

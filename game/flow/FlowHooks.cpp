@@ -8,4 +8,5 @@ void FlowHooks::ResetStatics() {
     levelTimePlay = nullptr;
     tutorialInit = nullptr;
     setMergeSceneActive = nullptr;
+    lobbyPlay = nullptr;
 }

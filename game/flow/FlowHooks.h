@@ -12,6 +12,8 @@ struct FlowHooks {
     static inline std::function<void()> tutorialInit;
     // Shows or hides the merge scene's root.
     static inline std::function<void(bool)> setMergeSceneActive;
+    // The lobby panel's play.
+    static inline std::function<void()> lobbyPlay;
 
     static void ResetStatics();
 };

@@ -202,22 +202,30 @@ void GameManager::LoadSceneGamePlay(int level, Callback Done) {
     });
 }
 
-void GameManager::BackHome(Callback iconDone) {
+void GameManager::BackHome(Callback iconDone, Callback arrived) {
     SetState(GameState::Lobby);
     Time::timeScale = 1;
     UIPopupLoading* loading = uiLoading.get();
     if (!loading) {
         if (iconDone) iconDone();
-        LoadSceneHome({});
+        LoadSceneHome(arrived);
         return;
     }
     loading->Loading(
         10, [this] { if (UIPopupLoading* l = uiLoading.get()) l->HideLoading({}, {}); },
-        [this, iconDone] {
+        [this, iconDone, arrived] {
             if (iconDone) iconDone();
-            LoadSceneHome([this] {
-                if (UIPopupLoading* l = uiLoading.get())
-                    l->HideLoading([] {}, [] { Raise(EV_GO_LOBBY_DONE, "EV_GO_LOBBY_DONE"); });
+            LoadSceneHome([this, arrived] {
+                UIPopupLoading* l = uiLoading.get();
+                // A bar that ran out has hidden the overlay without its final step: that raise was the last.
+                if (!l || l->isHiding) {
+                    if (arrived) arrived();
+                    return;
+                }
+                l->HideLoading([] {}, [arrived] {
+                    Raise(EV_GO_LOBBY_DONE, "EV_GO_LOBBY_DONE");
+                    if (arrived) arrived();
+                });
             });
         });
 }

@@ -61,7 +61,8 @@ public:
     void ClickGamePlayLevel();
     void LoadSceneGamePlay(int level, Callback Done);
     void PlayGameNormal(Callback Done, Callback IconDone);
-    void BackHome(Callback iconDone);
+    // `arrived` after the arrival's last lobby-ready event.
+    void BackHome(Callback iconDone, Callback arrived = {});
     void NextLevel(Callback iconDone);
     void LoadSceneHome(Callback done);
     void WinLevel();

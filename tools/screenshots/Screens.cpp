@@ -19,6 +19,10 @@
 #include "game/flow/UIGamePlayManager.h"
 #include "game/flow/UINotice.h"
 #include "game/flow/UIPopupMiniBooster.h"
+#include "game/flow/UIPopupGiveUp.h"
+#include "game/flow/UIPopupLose.h"
+#include "game/flow/UIPopupRevive.h"
+#include "game/flow/UIPopupWin.h"
 #include "game/flow/UIPopupLoading.h"
 #include "game/flow/UIPopupLoadingLoop.h"
 #include "game/flow/UISplashLoading.h"
@@ -164,6 +168,11 @@ int main(int argc, char** argv) {
 
     PopupShot("notice", ui->OpenPopupNotice("NOTICE", "No internet connection. Please try again.", {}, {}));
     PopupShot("buy-booster", ui->OpenPopupMiniBooster(EItem::BOOSTER_1));
+    // The end of a level: the win popup once its next button has shown.
+    PopupShot("win", ui->OpenUIPopupWin(), 170);
+    PopupShot("lose", ui->OpenPopupLose());
+    PopupShot("revive", ui->OpenPopupRevive(ETypeLoseRevive::Out_Of_Time));
+    PopupShot("give-up", ui->OpenPopupGiveUp(true));
 
     // The shop panel as the shop screens hold it: a copy on the dialog canvas.
     Transform* dialogs = ui->transform()->Find("Dialogs");
