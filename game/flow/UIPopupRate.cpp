@@ -84,7 +84,7 @@ Routine UIPopupRate::RequestForReview() {
         *request = Answer{true, error, info};
     });
     if (GameManager::isTester()) Log::Info("RATE: request flow");
-    co_await WaitUntil{[request] { return request->done; }};
+    while (!request->done) co_await NextFrame{};
     if (GameManager::isTester()) Log::Info("RATE: request flow done");
     if (request->error != platform::ReviewErrorCode::NoError) {
         TesterError("RATE: RequestReviewFlow failed");
@@ -95,7 +95,7 @@ Routine UIPopupRate::RequestForReview() {
         launch->error = error;
         launch->done = true;
     });
-    co_await WaitUntil{[launch] { return launch->done; }};
+    while (!launch->done) co_await NextFrame{};
     if (launch->error != platform::ReviewErrorCode::NoError) {
         TesterError("RATE: LaunchReviewFlow failed");
         co_return;
