@@ -50,7 +50,7 @@ std::string Mail::Link(const std::string& address, const std::string& subject, c
 void Mail::Compose(const std::string& address, const std::string& subject, const std::string& body) {
     const std::string link = Link(address, subject, body);
     Links().push_back(link);
-    if (address.empty()) engine::Log::Warning("[Mail] no address is set; the mail program asks for one");
+    if (address.empty()) engine::Log::Info("[Mail] no address is set; the mail program asks for one");
     if (engine::Window::IsOpen()) {
         if (!engine::Window::OpenURL(link)) engine::Log::Warning("[Mail] the desktop could not open " + link);
         return;
