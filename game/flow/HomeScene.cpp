@@ -6,6 +6,7 @@
 #include "game/foundation/TimerSystem.h"
 #include "game/meta/DataSystem.h"
 #include "game/meta/HeartController.h"
+#include "game/meta/MetaHooks.h"
 #include "game/meta/PlayerData.h"
 
 REGISTER_COMPONENT(HomeScene);
@@ -32,6 +33,11 @@ void HomeScene::ReadyServices() {
         Ref<Manager::SoundManager> own = sound;
         FlowEvents::soundManagerHook = [own] { return own.get(); };
     }
+    // The shop opener the game manager would install: here the home screen's shop page.
+    MetaHooks::openPopupShop = [](EItem item) {
+        if (UIHomeManager* home = UIHomeManager::Instance())
+            home->OpenShop(item == EItem::GOLD ? ETypeArea::coin : ETypeArea::booster);
+    };
     // The hearts record before the player data, as at the game's start.
     if (HeartController* heartRecord = hearts.get()) heartRecord->LoadData();
     PlayerData::Instance()->Init();

@@ -1,8 +1,7 @@
 #include "game/flow/UIPopupMoreHeart.h"
 
 #include "game/flow/ButtonHeartHandle.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/UIHomeManager.h"
+#include "game/meta/BoosterManager.h"
 #include "game/meta/HeartController.h"
 #include "game/meta/PlayerData.h"
 #include "game/sdk/AdManager.h"
@@ -50,10 +49,7 @@ void UIPopupMoreHeart::ClickBuyHertByCoin() {
     cachePrice = RefillPrice();
     PlayerData* player = PlayerData::Instance();
     if (player->gold() < cachePrice) {
-        if (GameManager* game = GameManager::Instance())
-            game->OpenPopupShop(EItem::GOLD);
-        else if (UIHomeManager* home = UIHomeManager::Instance())
-            home->OpenShop(ETypeArea::coin);
+        BoosterManager::OpenShop(EItem::GOLD); // the game manager's shop opener
         return;
     }
     if (!player->ConsumeItem(EItem::GOLD, cachePrice)) return; // nothing spent: nothing granted

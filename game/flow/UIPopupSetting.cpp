@@ -98,6 +98,7 @@ void UIPopupSetting::ClickVibrate() {
 }
 
 void UIPopupSetting::Show() {
+    hiding = false;
     Time::timeScale = 0;
     ShowAni({});
 }

@@ -124,6 +124,14 @@ TEST_F(HomeScreenTest, OpenShopHidesTheOpenPopupsButThoseKeptInTheScene) {
     EXPECT_FLOAT_EQ(X(0), 0);
 }
 
+TEST_F(HomeScreenTest, TheHeartsButtonWithHeartsLeftShowsTheShopPage) {
+    LoadHome();
+    Frames(30);
+    Tap("Canvas/Screens/TopBar/Hearts");
+    EXPECT_EQ(home->senceSelect, 0);
+    EXPECT_TRUE(home->lstUI.empty()); // the shop page, not the refill
+}
+
 TEST_F(HomeScreenTest, ThePanelOpensTheRemoveAdsOffersShownByTheNoAdsFlags) {
     struct Case {
         const char* name;
