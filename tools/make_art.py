@@ -547,6 +547,14 @@ def star():
 
 
 @art("icons")
+def star_empty():
+    """The rating prompt's unchosen star."""
+    img = icon()
+    styled(img, F(S, S, polygon(star_points(64, 68, 58, 26))).grow(3), C("grey"), gloss=False)
+    return img, None
+
+
+@art("icons")
 def gear():
     img = icon()
     parts = [F(S, S, circle(64, 64, 38))]

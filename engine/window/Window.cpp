@@ -239,6 +239,11 @@ void Window::Close() {
 
 bool Window::IsOpen() { return window != nullptr; }
 
+bool Window::OpenURL(const std::string& url) {
+    if (!window) return false;
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
 int Window::width() {
     int w = 1, h = 1;
     if (window) SDL_GL_GetDrawableSize(window, &w, &h);

@@ -22,6 +22,9 @@ public:
     // to close.
     static bool PumpEvents();
     static void SwapBuffers();
+    // Hands a link to the desktop's handler of its scheme (a browser, the mail program). False when no
+    // window is open or the desktop refused it.
+    static bool OpenURL(const std::string& url);
     // Whether focus loss has paused the application (cleared when focus returns or the window closes).
     static bool paused();
 

@@ -8,6 +8,8 @@
 #include "game/combat/WeaponController.h"
 #include "game/flow/FlowHooks.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/HomeUI.h"
+#include "game/flow/RemoveAdsBundle.h"
 #include "game/flow/UIGamePlayManager.h"
 
 #include <fmt/format.h>
@@ -48,6 +50,8 @@ void HomeUI::SetLobbyShown(bool shown) {
 void HomeUI::UpdateUI() {
     GameManager* game = GameManager::Instance();
     if (!game) return;
+    // A remove-ads bundle left owed: the home panel grants it where there is one.
+    if (!::HomeUI::AnyListening()) RemoveAdsBundle::GrantOwed();
     const int level = game->Level();
     if (level != 1) {
         isWaitingInput = false;

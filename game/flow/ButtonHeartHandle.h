@@ -15,6 +15,8 @@ public:
     void Visit(Archive& a) override;
 
 protected:
+    // Loads itself like the gold counter, so a bar no owner loads (the lobby's) still counts and opens.
+    void Start() override { LoadData(); }
     void OnFollow() override;
     void OnRelease() override;
 

@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/flow/FlowHooks.h"
 #include "game/flow/GamePlayManager.h"
+#include "game/flow/RemoveAdsBundle.h"
 #include "game/flow/UIHomeManager.h"
 #include "game/flow/SceneController.h"
 #include "game/flow/UIGamePlayManager.h"
@@ -153,6 +154,7 @@ void GameManager::InitializeServices() {
     // The hearts record before the player data: an infinite-hearts grant in the inventory reaches it.
     if (HeartController* hearts = gameObject()->GetComponent<HeartController>()) hearts->LoadData();
     PlayerData::Instance()->Init();
+    IsRestorePurchaseRemoveAds = RemoveAdsBundle::IsOwed(); // a bundle bought in an earlier run, still owed
     if (BoosterManager* boosters = boosterController.get()) {
         boosters->LoadData();
         // The rules come from remote values: read them again once the fetch has landed.

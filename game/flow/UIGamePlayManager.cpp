@@ -41,6 +41,8 @@ void UIGamePlayManager::Visit(Archive& a) {
 void UIGamePlayManager::LoadData() {
     instance = this;
     SetActiveUI(ScreensShown(GameManager::Instance()));
+    // A level's end switched it off; every lobby arrival gives it back.
+    if (Button* setting = settingBtn.get()) setting->SetInteractable(true);
 }
 
 void UIGamePlayManager::SetActiveUI(bool isOn) {

@@ -3,6 +3,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/StaticReset.h"
 #include "engine/prefs/DurableWriter.h"
+#include "game/sdk/KestroSDKManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -140,7 +141,18 @@ IAPController::GrantResult IAPController::GrantOnce(const SuccessCallback& callb
     if (!WriteStores(*journal.Open())) return GrantResult::Unfinished;
     journal.Close();
     Step("closed");
+    RefreshNoAdsFlag();
     return GrantResult::Granted;
+}
+
+bool IAPController::GrantOutsideStore(const std::string& grantId, const std::function<void()>& grant) {
+    ProductInfo info;
+    info.ProductID = grantId;
+    return GrantOnce([&grant](const ProductInfo&) { grant(); }, info, grantId) == GrantResult::Granted;
+}
+
+void IAPController::RefreshNoAdsFlag() {
+    if (auto* sdk = Kestro::SDK::KestroSDKManager::Instance()) sdk->RefreshNoAds();
 }
 
 bool IAPController::WriteStores(const GrantEntry& entry) {
@@ -174,6 +186,7 @@ bool IAPController::FinishOpenGrant() {
     if (!WriteStores(entry)) return false;
     journal.Close();
     Step("closed");
+    RefreshNoAdsFlag();
     return true;
 }
 
@@ -312,6 +325,7 @@ void IAPController::RestorePurchases() {
         std::string text = result ? "True" : "False";
         if (!error.empty()) text += " (" + error + ")";
         engine::Log::Info("IAPController: Restore purchases result: " + text);
+        RefreshNoAdsFlag();
     });
 }
 

@@ -58,6 +58,10 @@ public:
     // product's PriceSale; "??" for a product IapConfig does not list.
     std::string GetLocalizedPrice(const std::string& packageId) const;
     void GrantReward(const ProductInfo& package);
+    // Grants what no store delivery carries (goods an earlier purchase left owed) exactly once, journaled
+    // like a purchase under `grantId`, which names that grant for good. False when it was not saved; the
+    // caller may try again later.
+    bool GrantOutsideStore(const std::string& grantId, const std::function<void()>& grant);
     void GetAllPricePackage();
 
     // Product ids of purchases delivered by the store and not yet granted, oldest first.
@@ -98,6 +102,8 @@ private:
     bool FinishOpenGrant();
     bool WriteStores(const GrantEntry& entry);
     void Failed(platform::Product* product, const std::string& reason, const std::string& message);
+    // The SDK root's cached no-ads flag follows what a grant or a restore wrote.
+    static void RefreshNoAdsFlag();
 
     bool _isPurchasing = false;
     SuccessCallback onPurchaseSuccess; // the callback of the request in progress

@@ -96,4 +96,9 @@ void KestroSDKManager::SetNoAdsVip(bool isPruchased) {
     KestroEventManager::EmitEvent(EV_PURCHASED_NOADS);
 }
 
+void KestroSDKManager::RefreshNoAds() {
+    _isNoads = _isNoAds();
+    KestroEventManager::EmitEvent(EV_PURCHASED_NOADS);
+}
+
 } // namespace Kestro::SDK

@@ -43,6 +43,9 @@ public:
     void SetNoAds(bool isPruchased);
     void SetNoAdsInter(bool isPruchased);
     void SetNoAdsVip(bool isPruchased);
+    // Reads the cached no-ads flag again from the store (after a purchase or a restore wrote it) and
+    // tells the offers, so none shows for goods already owned.
+    void RefreshNoAds();
 
     bool isInitSDK = false;
     Ref<RemoteConfigCacheController> remoteConfigCacheController;

@@ -23,6 +23,13 @@
 #include "game/flow/UIPopupLose.h"
 #include "game/flow/UIPopupRevive.h"
 #include "game/flow/UIPopupWin.h"
+#include "game/flow/UIHomeManager.h"
+#include "game/flow/UIPopupMoreHeart.h"
+#include "game/flow/UIPopupRate.h"
+#include "game/flow/UIPopupRemoveAds.h"
+#include "game/flow/UIPopupSetting.h"
+#include "game/flow/UIPopupShopInGame.h"
+#include "game/flow/UIShowReward.h"
 #include "game/flow/UIPopupLoading.h"
 #include "game/flow/UIPopupLoadingLoop.h"
 #include "game/flow/UISplashLoading.h"
@@ -173,6 +180,23 @@ int main(int argc, char** argv) {
     PopupShot("lose", ui->OpenPopupLose());
     PopupShot("revive", ui->OpenPopupRevive(ETypeLoseRevive::Out_Of_Time));
     PopupShot("give-up", ui->OpenPopupGiveUp(true));
+    PopupShot("settings", ui->OpenUIPopupSetting());
+    Time::timeScale = 1; // the settings popup pauses until its own hide
+    PopupShot("shop-ingame", ui->OpenPopupShopInGame(ETypeArea::coin));
+    PopupShot("more-hearts", ui->OpenPopupMoreHeart({}, {}));
+    PopupShot("rating", ui->OpenPopupRating());
+    {
+        Task<UIShowReward*> reward = ui->OpenUIShowReward();
+        if (RunUntil([&] { return reward.IsDone(); }, 120) && reward.Result()) {
+            UIShowReward* popup = reward.Result();
+            popup->AppendItem(EItem::GOLD, 500);
+            popup->AppendItem(EItem::BOOSTER_1, 2);
+            popup->AppendItem(EItem::BOOSTER_3, 1);
+            popup->AppendItem(EItem::HEART_INFI, 90);
+            popup->ShowRewardsSequentially(true, true, {}, false, 1);
+        }
+        PopupShot("reward", std::move(reward), 90);
+    }
 
     // The shop panel as the shop screens hold it: a copy on the dialog canvas.
     Transform* dialogs = ui->transform()->Find("Dialogs");
@@ -203,6 +227,26 @@ int main(int argc, char** argv) {
     Shot("loading");
     game->uiLoading->HideLoading({}, {});
     Frames(120);
+
+    // The home screen: its pages, and the remove-ads offers from its panel.
+    SceneManager::LoadSceneAsync("Home", LoadSceneMode::Single);
+    Frames(40);
+    if (UIHomeManager* home = UIHomeManager::Instance()) {
+        CloseAds();
+        Shot("home");
+        home->OnClickButtonDown(0);
+        Frames(40);
+        Shot("home-shop");
+        home->OnClickButtonDown(2);
+        Frames(40);
+        Shot("home-settings");
+        home->OnClickButtonDown(1);
+        Frames(30);
+        PopupShot("remove-ads", home->OpenUIRemoveAdsPack());
+    } else {
+        std::fprintf(stderr, "screens: the home screen did not load\n");
+        ++failures;
+    }
 
     // The units in their test arena.
     SceneManager::LoadSceneAsync("Unit Arena", LoadSceneMode::Single);

@@ -7,6 +7,7 @@
 #include "game/flow/ClickBinding.h"
 #include "game/flow/UITopInGame.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -92,9 +93,11 @@ TEST_F(CoinHolderTest, ThePlusButtonOpensTheShopForGoldOnly) {
         SCOPED_TRACE(static_cast<int>(type));
         holder->typeCurrency = type;
         TraceCapture trace;
-        LogCapture log; // the shop popup's template is not in this catalogue: its opening faults
+        LogCapture log; // the shop inside finds no shop data here
         Tap(plus->gameObject());
-        EXPECT_EQ(log.Contains(LogLevel::Error, "UI Popup Shop Ingame"), type == EItem::GOLD);
+        const auto texts = trace.Texts();
+        const bool asked = std::find(texts.begin(), texts.end(), "asset load UI Popup Shop Ingame") != texts.end();
+        EXPECT_EQ(asked, type == EItem::GOLD);
     }
 }
 
