@@ -16,7 +16,9 @@
 #include "game/combat/WeaponController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayManager.h"
+#include "game/combat/BaseBossRoom.h"
 #include "game/flow/SceneController.h"
+#include "game/merge/WeaponItemDataSO.h"
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,8 @@ protected:
         EngineTest::SetUp();
         std::string error;
         ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
+        // The weapon a player has merged by then.
+        PlayerPrefs::SetString(Merge3D::kCurrentWeaponIdKey, std::to_string(std::max(1, GetParam() - 1)));
         SceneManager::LoadSceneAsync("Level_" + std::to_string(GetParam()), LoadSceneMode::Single);
         Frame();
         Frame();
@@ -98,10 +102,17 @@ TEST_P(LevelContent, IsWonFloorByFloorThroughTheGlassAndTheDoor) {
     level->StartFloor();
     // Each enemy falls the moment the player stands before it, as a sure swipe would do.
     int kills = 0;
+    bool bossDown = false;
     ASSERT_TRUE(RunUntil(
         [&] {
             UnitController* enemy = combat->CurrentEnemy();
-            if (enemy && !enemy->IsDead() && combat->CurrentState() == CombatState::Engaging) {
+            // A boss falls to its room's steps, one each time the room takes one.
+            if (enemy && enemy->IsCinematicBoss()) {
+                if (!enemy->IsDead())
+                    enemy->AttachedBossRoom->HandleUserInput();
+                else if (!bossDown && ++kills)
+                    bossDown = true;
+            } else if (enemy && !enemy->IsDead() && combat->CurrentState() == CombatState::Engaging) {
                 enemy->TakeDamage(1000, player->transform()->forward(), false);
                 ++kills;
             }
@@ -122,7 +133,9 @@ TEST_P(LevelContent, IsWonByTheShippedScriptWithTheWeaponInHand) {
     UnitController* player = level->PlayerUnit();
     ASSERT_NE(player->weaponController.get(), nullptr);
     player->weaponController->DOToDefault(nullptr); // what play does
-    std::ifstream file(std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input" / "level1_win.txt");
+    const std::filesystem::path inputs = std::filesystem::path(GAME_SOURCE_DIR) / "content" / "input";
+    const std::string own = "level" + std::to_string(GetParam()) + "_win.txt";
+    std::ifstream file(inputs / (std::filesystem::exists(inputs / own) ? own : "level1_win.txt"));
     std::stringstream text;
     text << file.rdbuf();
     InputScript script;
@@ -167,7 +180,7 @@ TEST_P(LevelContent, APlayerWhoNeverSwipesLosesToAMeleeEnemy) {
     EXPECT_EQ(Time::timeScale, 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::Values(1, 2, 3, 4, 8, 12),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 } // namespace
