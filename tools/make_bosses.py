@@ -29,7 +29,6 @@ CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "conten
 BOSSES = "bosses"
 UI_LAYER = 5
 STEPS = 10  # taps to fill a boss's bar
-WITH_BOSS = False
 
 catalog = {}
 
@@ -62,9 +61,6 @@ def stats():
     asset("stats/StatsBoss.json", "Stats Boss", "UnitStatsSO", {
         "maxHp": 400, "damage": 0, "moveSpeed": 0, "rotateSpeed": 6, "attackDelay": 1.2, "rangeAttackDelay": 0,
         "attackRadius": 2, "detectRadius": 5})
-    asset("stats/StatsEnemyBrute.json", "Stats Enemy Brute", "UnitStatsSO", {
-        "maxHp": 120, "damage": 10, "moveSpeed": 3, "rotateSpeed": 6, "attackDelay": 1.2, "rangeAttackDelay": 0,
-        "attackRadius": 2, "detectRadius": 7})
 
 
 # Each blow: the boss is knocked back and tilted, then comes halfway back. (push, tilt, sideways)
@@ -338,15 +334,7 @@ def boss_level(number, boss_objects):
     if after is not None:
         d.door(root, SECOND_DOOR_Z)
         floors.append(d.floor(root, "Floor 3", after))
-    if WITH_BOSS:
-        boss = boss_room(d, number, root, player, player_camera, boss_objects, room_z)
-    else:
-        with open(os.path.join(CONTENT, "units", "templates", "EnemyMelee.json")) as f:
-            brute_objects = json.load(f)["objects"]
-        _, comps = d.place(brute_objects, root, "Enemy Melee Brute", (0, 0, room_z + 4), (0, 180, 0), (1.3, 1.3, 1.3))
-        unit = next(c for c in comps.values() if c["type"] == "UnitController")
-        unit["fields"]["statsProfile"] = "Stats Enemy Brute"
-        boss = unit["id"]
+    boss = boss_room(d, number, root, player, player_camera, boss_objects, room_z)
     last = d.floor(root, "Floor %d" % (len(floors) + 1), [])
     d.component(last)["fields"]["enemies"] = [ref(boss)]
     floors.append(last)
