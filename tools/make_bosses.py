@@ -123,10 +123,11 @@ def clips():
 
     # The room camera: it starts over the player's shoulder and moves round the boss, one move a step.
     asset("anim/BossCameraDummy.json", "Boss Camera Dummy", "AnimationClip", {"length": 1})
-    shots = [((0.9, 1.9, -1.0), (12, -12, 0)), ((-0.9, 1.8, -0.8), (10, 14, 0)), ((0.6, 1.5, -0.3), (4, -18, 0)),
-             ((-1.2, 2.2, -1.2), (16, 20, 0)), ((0, 2.6, -1.6), (22, 0, 0)), ((1.4, 1.7, 0), (6, -40, 0)),
-             ((-1.4, 1.7, 0), (6, 40, 0)), ((0.5, 1.2, -0.6), (-4, -10, 0)), ((0, 2.0, -0.4), (12, 0, 0)),
-             ((0, 3.0, -2.4), (26, 0, 0))]
+    # Yaws allow for the 7 degrees the player's camera keeps to the right of the room's camera.
+    shots = [((0.9, 1.9, -1.0), (12, -19, 0)), ((-0.9, 1.8, -0.8), (10, 7, 0)), ((0.6, 1.5, -0.3), (4, -25, 0)),
+             ((-1.2, 2.2, -1.2), (16, 13, 0)), ((0, 2.6, -1.6), (22, -7, 0)), ((1.4, 1.7, 0), (6, -47, 0)),
+             ((-1.4, 1.7, 0), (6, 33, 0)), ((0.5, 1.2, -0.6), (-4, -17, 0)), ((0, 2.0, -0.4), (12, -7, 0)),
+             ((0, 3.0, -2.4), (26, -7, 0))]
     prev = shots[0]
     for i, shot in enumerate(shots):
         asset("anim/BossCamera%d.json" % (i + 1), "Boss Camera Action %d" % (i + 1), "AnimationClip", {
@@ -251,26 +252,27 @@ def boss_room(d, level, parent, player_unit, player_camera, boss_template_object
         d.cube("Spark %d" % (i + 1), electric, "Level Glass", (0.3 * (i - 1), 0.4 * i, -0.3), (0.05, 0.6, 0.05),
                (0, 0, 30 * (i - 1)))
 
-    # The finisher weapons hang over the boss, the free one shown from the start.
+    # The finisher weapons stand ready between the player and the boss, the free one shown from the start.
     weapon_levels = {4: (4, 6), 8: (8, 10), 12: (11, 12)}[level]
     finishers = []
     for i, wl in enumerate(weapon_levels):
-        finishers.append(d.mesh("Finisher %d" % (i + 1), room_obj, "Model Weapon %d" % wl, (0, 3.2, 4),
-                                (0, 0, 150), (1.6, 1.6, 1.6), active=False))
+        finishers.append(d.mesh("Finisher %d" % (i + 1), room_obj, "Model Weapon %d" % wl, (0.9, 0.9, 2.4),
+                                (-20, 0, -35), (1.2, 1.2, 1.2), active=False))
 
     # The camera rig; its camera only lends its pose, it draws nothing.
     rig_animator = d.comp("Animator", {"controller": "Boss Camera Animator"})
     camera_boss = d.comp("CameraBossController")
     rig = d.obj("Boss Camera Rig", room_obj, [rig_animator, camera_boss], position=(0, 0, 1))
     boss_cam = d.comp("Camera", {"fieldOfView": 55}, enabled=False)
-    cam_obj = d.obj("Boss Camera", rig, [boss_cam], position=(0.9, 1.9, -1.0), rotation=(12, -12, 0))
+    d.obj("Boss Camera", rig, [boss_cam], position=(0.9, 1.9, -1.0), rotation=(12, -19, 0))
     camera_boss["fields"].update({
         "animator": ref(rig_animator["id"]), "dummyActionClip": "Boss Camera Dummy",
         "actionClips": ["Boss Camera Action %d" % (i + 1) for i in range(STEPS)],
         "playerCamera": ref(player_camera), "bossCamera": ref(boss_cam["id"]), "focalLength": 0})
 
     # The room's bar and hint on a canvas of the level.
-    canvas, _ = d.canvas("Boss Canvas", parent, order=5)
+    # Under the gameplay scene's canvas, so the finisher choice covers the bar.
+    canvas, _ = d.canvas("Boss Canvas", parent, order=-1)
     bar, _ = d.ui("Progress Bar", canvas, (0.5, kit.TOP), (0.5, kit.TOP), (760, 90), (0, -330), pivot=(0.5, 1),
                   components=[d.comp("Image", kit.sliced("bar_frame", raycast=False))], active=False)
     fill = d.comp("Image", dict(kit.sliced("bar_fill", kit.rgba("red"), raycast=False),
@@ -392,7 +394,7 @@ def gameplay_pieces(s, hud, dialogs):
     """The HUD's enemy counter and kill praise, and the finisher choice and boss-defeated notice under
     the dialogs; answers the two panels' component ids for the screen manager."""
     counter = s.comp("CurrentAmountEnemyController")
-    pill, _ = s.ui("EnemyCounter", hud, (0, kit.TOP), (0, kit.TOP), (230, 84), (30, -28), pivot=(0, 1), components=[
+    pill, _ = s.ui("EnemyCounter", hud, (0, kit.TOP), (0, kit.TOP), (230, 84), (30, -150), pivot=(0, 1), components=[
         s.comp("Image", kit.sliced("pill", raycast=False)), counter])
     s.image("Icon", pill, kit.icon("boss_enemy"), anchor=(0, 0.5), size=(96, 96), pos=(10, 0))
     _, amount = s.text("Amount", pill, "0/0", size=(130, 70), pos=(90, 0), anchor=(0, 0.5), pivot=(0, 0.5),
@@ -434,7 +436,7 @@ def gameplay_pieces(s, hud, dialogs):
     choice["fields"].update(fields)
 
     notice = s.comp("DefeatedBossNoti")
-    box, _ = s.ui("DefeatedBossNoti", dialogs, size=(820, 230), pos=(0, 520), components=[
+    box, _ = s.ui("DefeatedBossNoti", dialogs, size=(820, 230), pos=(0, 150), components=[
         s.comp("Image", kit.sliced("notice", raycast=False)), notice], active=False)
     _, content = s.text("Content", box, "Next finisher\nunlock at lv8", size=(760, 190),
                         style=kit.text("heading", size=56))
@@ -446,11 +448,17 @@ def update_catalog():
     path = os.path.join(CONTENT, "catalog.json")
     with open(path) as f:
         entries = json.load(f)
-    for key in [k for k, v in entries.items() if v["path"].startswith(BOSSES + "/")]:
-        del entries[key]
-    entries.update(catalog)
+    # Entries keep their places, so a run of this generator alone writes what the whole chain writes.
+    merged = {}
+    for k, v in entries.items():
+        if not v["path"].startswith(BOSSES + "/"):
+            merged[k] = v
+        elif k in catalog:
+            merged[k] = catalog[k]
+    for k, v in catalog.items():
+        merged.setdefault(k, v)
     with open(path, "w") as f:
-        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in entries.items()) + "\n}\n")
+        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in merged.items()) + "\n}\n")
 
 
 def main():
