@@ -4,7 +4,8 @@ void SceneCall::Invoke() const {
     if (GameObject* go = object.get()) go->SetActive(active);
     Behaviour* b = target.get();
     if (!b || method.empty()) return;
-    if (!BehaviourMethods::Invoke(b, method)) Log::Error("SceneCall: \"" + method + "\" is not a method of " + b->TypeName());
+    if (!BehaviourMethods::Invoke(b, method))
+        Log::Error("SceneCall: \"" + method + "\" is not a method of " + b->TypeName());
 }
 
 void SceneEvent::Invoke() const {

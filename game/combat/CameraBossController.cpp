@@ -16,7 +16,7 @@ float Wrap360(float a) {
 void CameraBossController::Visit(Archive& a) {
     a("animator", animator)("actionClips", actionClips)("dummyActionClip", dummyActionClip);
     a("playerCamera", playerCamera)("bossCamera", bossCamera)("focalLength", focalLength)("sensorWidth",
-                                                                                         sensorWidth);
+                                                                                          sensorWidth);
 }
 
 void CameraBossController::Awake() {
@@ -58,10 +58,11 @@ void CameraBossController::InitCamera(float time) {
     Tweens::Move(t, target->position(), time);
     const Vector3 e = target->eulerAngles();
     Ref<Transform> self = t, rig = target;
-    Tweens::Rotate(t, Vector3(Wrap360(e.x), Wrap360(e.y) + kExtraYaw, Wrap360(e.z)), time).OnComplete([self, rig] {
-        // From now on the camera follows the rig's animation.
-        if (self && rig) self->SetParent(rig.get(), true);
-    });
+    Tweens::Rotate(t, Vector3(Wrap360(e.x), Wrap360(e.y) + kExtraYaw, Wrap360(e.z)), time)
+        .OnComplete([self, rig] {
+            // From now on the camera follows the rig's animation.
+            if (self && rig) self->SetParent(rig.get(), true);
+        });
 }
 
 float CameraBossController::PlayNextAction(std::function<void()> onComplete) {

@@ -12,7 +12,8 @@
 REGISTER_COMPONENT(ChoseWeaponBoss);
 
 void ChoseWeaponBoss::Visit(Archive& a) {
-    a("option1Btn", option1Btn)("option2Btn", option2Btn)("bgImg", bgImg)("weapon1", weapon1)("weapon2", weapon2);
+    a("option1Btn", option1Btn)("option2Btn", option2Btn)("bgImg", bgImg)("weapon1", weapon1)("weapon2",
+                                                                                              weapon2);
     a("option1", option1)("option2", option2)("coinsTxt", coinsTxt);
 }
 
@@ -54,8 +55,10 @@ void ChoseWeaponBoss::Open(Sprite* sprite1, Sprite* sprite2) {
     popIn.Kill();
     popIn = Tweens::Sequence();
     if (bg) popIn.Insert(0, UiTweens::Fade(bg, 0.95f, 0.2f));
-    if (Transform* t = option1.get()) popIn.Insert(0.1f, Tweens::Scale(t, Vector3::one, 0.45f).SetEase(Ease::OutBack));
-    if (Transform* t = option2.get()) popIn.Insert(0.2f, Tweens::Scale(t, Vector3::one, 0.45f).SetEase(Ease::OutBack));
+    if (Transform* t = option1.get())
+        popIn.Insert(0.1f, Tweens::Scale(t, Vector3::one, 0.45f).SetEase(Ease::OutBack));
+    if (Transform* t = option2.get())
+        popIn.Insert(0.2f, Tweens::Scale(t, Vector3::one, 0.45f).SetEase(Ease::OutBack));
     Ref<ChoseWeaponBoss> self = this;
     popIn.AppendCallback([self] {
         if (self && !self->adShowing) self->SetButtons(true);

@@ -8,7 +8,8 @@ REGISTER_COMPONENT(CongrationUI);
 
 void CongrationUI::OnEnable() {
     cache = 0;
-    if (LevelController* level = LevelController::Instance()) level->OnEnemyDie.Add(this, &CongrationUI::OnEnemyDie);
+    if (LevelController* level = LevelController::Instance())
+        level->OnEnemyDie.Add(this, &CongrationUI::OnEnemyDie);
 }
 
 void CongrationUI::OnDisable() {

@@ -11,7 +11,8 @@ void DefeatedBossNoti::Open() {
     GameManager* game = GameManager::Instance();
     const int level = game ? game->Level() : 1;
     if (Text* t = content.get())
-        t->SetText(fmt::format("Next finisher\nunlock at <color=#2CC5C7>lv{0}</color>", NextFinisherLevel(level)));
+        t->SetText(
+            fmt::format("Next finisher\nunlock at <color=#2CC5C7>lv{0}</color>", NextFinisherLevel(level)));
 }
 
 void DefeatedBossNoti::Close() {

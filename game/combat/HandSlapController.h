@@ -11,8 +11,8 @@ public:
     COMPONENT_TYPE(HandSlapController)
 
     float armLength = 2.5f;
-    float swingAngle = 100;       // degrees
-    float timeToHit = 0.12f;      // seconds
+    float swingAngle = 100;  // degrees
+    float timeToHit = 0.12f; // seconds
     float timeToFollowThrough = 0.15f;
     float fadeOutTime = 0.1f;
     Ref<GameObject> pivot; // the shoulder, made when the component is created

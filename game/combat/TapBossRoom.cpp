@@ -46,11 +46,13 @@ Routine TapBossRoom::Intro() {
         });
         // A weapon taken out of play mid-flight never lands.
         Ref<GameObject> weapon = p->weaponController->currentWeapon;
-        while (!*landed && weapon && weapon->activeInHierarchy()) co_await NextFrame{};
+        while (!*landed && weapon && weapon->activeInHierarchy())
+            co_await NextFrame{};
     }
     co_await WaitForSeconds{1};
     while (player && playerStandPoint &&
-           Vector3::Distance(player->transform()->position(), playerStandPoint->position()) > kArriveDistance) {
+           Vector3::Distance(player->transform()->position(), playerStandPoint->position()) >
+               kArriveDistance) {
         player->MoveTo(playerStandPoint->position());
         if (boss) player->FaceTarget(boss->transform()->position());
         co_await NextFrame{};

@@ -49,7 +49,8 @@ protected:
         SceneManager::LoadSceneAsync("Boot", LoadSceneMode::Single);
     }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frame();
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            Frame();
         return done();
     }
     static Vector2 ScreenOf(const Transform* t) {
@@ -67,7 +68,8 @@ protected:
 
     // The lobby of level 4 with its opening ad gone, then Play and the first tap.
     void Play() {
-        ASSERT_TRUE(RunUntil([] { return UIGamePlayManager::Instance() && LevelController::Instance(); }, 30));
+        ASSERT_TRUE(
+            RunUntil([] { return UIGamePlayManager::Instance() && LevelController::Instance(); }, 30));
         Frames(60);
         ASSERT_TRUE(RunUntil([] { return !GameObject::Find("AdOverlay"); }, 10));
         Frames(30);

@@ -84,7 +84,8 @@ protected:
         rig->SetActive(false);
         camera = rig->AddComponent<CameraBossController>();
         camera->bossCamera = Child(rig, "Boss Camera", Vector3(1, 2, 2))->AddComponent<Camera>();
-        camera->playerCamera = Child(player->gameObject(), "Player Camera", Vector3(0, 1.6f, 0))->AddComponent<Camera>();
+        camera->playerCamera =
+            Child(player->gameObject(), "Player Camera", Vector3(0, 1.6f, 0))->AddComponent<Camera>();
         rig->SetActive(true);
 
         GameObject* go = GameObject::Create("Room");
@@ -127,7 +128,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return room->isReadyForTap; }, 10)) << "the intro never ended";
     }
     bool RunUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) Frame();
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            Frame();
         return done();
     }
     // One step, run to its end.
@@ -315,7 +317,8 @@ TEST_F(BossRoomTest, PraiseStartsAtTheSecondKillAndRestartsOnEachKill) {
             continue;
         }
         EXPECT_TRUE(icon->gameObject()->activeSelf()) << "kill " << k + 1;
-        EXPECT_EQ(icon->sprite(), praise->icons[static_cast<std::size_t>(shown[k])].get()) << "kill " << k + 1;
+        EXPECT_EQ(icon->sprite(), praise->icons[static_cast<std::size_t>(shown[k])].get())
+            << "kill " << k + 1;
         EXPECT_EQ(icon->color().a, 1.0f);
         EXPECT_LT(icon->transform()->localScale().x, 1.2f) << "popped in afresh";
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
 #include "engine/nav/Nav.h"
+#include "game/combat/BaseBossRoom.h"
 #include "game/combat/DoorController.h"
 #include "game/combat/FloorController.h"
 #include "game/combat/GlassFallTransition.h"
@@ -16,7 +17,6 @@
 #include "game/combat/WeaponController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayManager.h"
-#include "game/combat/BaseBossRoom.h"
 #include "game/flow/SceneController.h"
 #include "game/merge/WeaponItemDataSO.h"
 
@@ -110,8 +110,10 @@ TEST_P(LevelContent, IsWonFloorByFloorThroughTheGlassAndTheDoor) {
             if (enemy && enemy->IsCinematicBoss()) {
                 if (!enemy->IsDead())
                     enemy->AttachedBossRoom->HandleUserInput();
-                else if (!bossDown && ++kills)
+                else if (!bossDown) {
                     bossDown = true;
+                    ++kills;
+                }
             } else if (enemy && !enemy->IsDead() && combat->CurrentState() == CombatState::Engaging) {
                 enemy->TakeDamage(1000, player->transform()->forward(), false);
                 ++kills;
