@@ -229,11 +229,14 @@ def gameplay():
     top_bar(s, screens)
     dialog, dialog_rect = s.stretch("Dialogs", canvas)
     new_item = make_merge.new_item_popup(s, dialog)
+    import make_bosses
+    boss_choice, boss_notice = make_bosses.gameplay_pieces(s, hud, dialog)
     ui_manager["fields"].update({"canvasScene": {"ref": screens_rect}, "canvasDialog": {"ref": dialog_rect},
                                  "objCheat": {"ref": cheat}, "canvasGroups": [{"ref": screen_group["id"]}],
                                  "notiTxt": {"ref": noti_text}, "notiGroup": {"ref": noti_group["id"]},
                                  "settingBtn": {"ref": setting_button["id"]}, "ingame": {"ref": hud},
-                                 "newItemMergeUI": {"ref": new_item["id"]}})
+                                 "newItemMergeUI": {"ref": new_item["id"]},
+                                 "choseWeaponBoss": {"ref": boss_choice}, "defeatedBossNoti": {"ref": boss_notice}})
     s.obj("EventSystem", components=[s.comp("EventSystem")])
     import make_devtools
     make_devtools.gameplay_tools(s, cheat, top)

@@ -1,5 +1,6 @@
 #include "game/combat/LevelCombatManager.h"
 
+#include "game/combat/BaseBossRoom.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/CombatStrategy.h"
 #include "game/combat/UnitCombat.h"
@@ -100,10 +101,14 @@ void LevelCombatManager::Update() {
     const float d = Vector3::Distance(player->transform()->position(), E);
     UnitStatsSO* stats = enemy->Stats();
     if (enemy->IsCinematicBoss()) {
-        // The boss room takes the fight over; it comes with the boss levels.
+        // The boss room takes the fight over and ends it with the boss's ordinary death.
         if (stats && d <= stats->detectRadius) {
             player->StopMoving();
             currentState = CombatState::Idle;
+            BaseBossRoom* room = enemy->AttachedBossRoom.get();
+            room->player = player;
+            room->boss = enemy;
+            room->StartRoomPhase();
             return;
         }
     } else {

@@ -7,6 +7,7 @@
 #include "engine/core/Trace.h"
 #include "engine/input/InputScript.h"
 #include "engine/nav/Nav.h"
+#include "game/combat/BaseBossRoom.h"
 #include "game/combat/DoorController.h"
 #include "game/combat/FloorController.h"
 #include "game/combat/GlassFallTransition.h"
@@ -108,10 +109,19 @@ TEST_P(LevelContent, IsWonFloorByFloorThroughTheGlassAndTheDoor) {
     level->StartFloor();
     // Each enemy falls the moment the player stands before it, as a sure swipe would do.
     int kills = 0;
+    bool bossDown = false;
     ASSERT_TRUE(RunUntil(
         [&] {
             UnitController* enemy = combat->CurrentEnemy();
-            if (enemy && !enemy->IsDead() && combat->CurrentState() == CombatState::Engaging) {
+            // A boss falls to its room's steps, one each time the room takes one.
+            if (enemy && enemy->IsCinematicBoss()) {
+                if (!enemy->IsDead())
+                    enemy->AttachedBossRoom->HandleUserInput();
+                else if (!bossDown) {
+                    bossDown = true;
+                    ++kills;
+                }
+            } else if (enemy && !enemy->IsDead() && combat->CurrentState() == CombatState::Engaging) {
                 enemy->TakeDamage(1000, player->transform()->forward(), false);
                 ++kills;
             }
@@ -185,11 +195,19 @@ TEST_P(LevelContent, APlayerWhoNeverSwipesLosesToAMeleeEnemy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelContent,
-                         ::testing::Values(LevelCase{1, 1, "level1_win.txt"}, LevelCase{2, 1, "level1_win.txt"},
-                                           LevelCase{3, 1, "level1_win.txt"}, LevelCase{5, 4, "level5_win.txt"},
-                                           LevelCase{6, 5, "level6_win.txt"}, LevelCase{7, 6, "level7_win.txt"},
-                                           LevelCase{9, 8, "level9_win.txt"}, LevelCase{10, 9, "level10_win.txt"},
-                                           LevelCase{11, 10, "level11_win.txt"}),
+                         ::testing::Values(
+                             LevelCase{1, 1, "level1_win.txt"},
+                             LevelCase{2, 1, "level1_win.txt"},
+                             LevelCase{3, 1, "level1_win.txt"},
+                             LevelCase{4, 3, "level4_win.txt"},
+                             LevelCase{5, 4, "level5_win.txt"},
+                             LevelCase{6, 5, "level6_win.txt"},
+                             LevelCase{7, 6, "level7_win.txt"},
+                             LevelCase{8, 7, "level8_win.txt"},
+                             LevelCase{9, 8, "level9_win.txt"},
+                             LevelCase{10, 9, "level10_win.txt"},
+                             LevelCase{11, 10, "level11_win.txt"},
+                             LevelCase{12, 11, "level12_win.txt"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace
