@@ -4,6 +4,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GamePlayManager.h"
 #include "game/flow/UIGamePlayManager.h"
+#include "game/flow/UIHomeManager.h"
 #include "game/foundation/AddressableService.h"
 #include "game/foundation/HelperTool.h"
 #include "game/meta/HeartController.h"
@@ -121,6 +122,10 @@ void UIPopupCheat::ActiveUI() {
 
 void UIPopupCheat::UpdateUI() {
     const bool shown = ScreensShown();
+    if (UIHomeManager* home = UIHomeManager::Instance()) {
+        if (GameObject* cheat = home->ObjCheat()) cheat->SetActive(true);
+        home->SetActiveUITop(shown);
+    }
     if (UIGamePlayManager* ui = UIGamePlayManager::Instance()) {
         if (GameObject* cheat = ui->ObjCheat()) cheat->SetActive(true);
         ui->SetActiveUI(shown);

@@ -5,6 +5,7 @@
 #include "game/flow/ButtonBottom.h"
 #include "game/flow/UIHomeManager.h"
 #include "game/flow/UINotice.h"
+#include "game/flow/UIPopupCheat.h"
 #include "game/flow/UIPopupRemoveAds.h"
 #include "game/flow/UIPopupSetting.h"
 #include "game/meta/UIShop.h"
@@ -161,6 +162,16 @@ TEST_F(HomeScreenTest, ThePanelOpensTheRemoveAdsOffersShownByTheNoAdsFlags) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(HomeScreenTest, TheCheatPopupShowsTheHomeCheatButtonAndTopBar) {
+    LoadHome();
+    home->ObjCheat()->SetActive(false);
+    home->top->SetAlpha(0);
+    GameObject* go = GameObject::Create("Cheat");
+    go->AddComponent<UIPopupCheat>()->UpdateUI();
+    EXPECT_TRUE(home->ObjCheat()->activeSelf());
+    EXPECT_EQ(home->top->alpha(), 1.0f); // no game manager: the screens count as shown
 }
 
 } // namespace
