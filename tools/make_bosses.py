@@ -16,6 +16,7 @@ after changing it.
 """
 import copy
 import json
+import math
 import os
 
 import make_art
@@ -101,6 +102,15 @@ def hurt_key(level, i):
     return "Boss %d Hurt %d" % (level, i + 1)
 
 
+CHEST = (0, 1.7, 3)  # the boss's chest from the room camera's rig
+
+
+def aim(p):
+    dx, dy, dz = (c - q for c, q in zip(CHEST, p))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return (round(pitch, 2) + 0.0, round(math.degrees(math.atan2(dx, dz)) - 7, 2) + 0.0, 0)
+
+
 def clips():
     asset("anim/BossIdle.json", "Boss Idle", "AnimationClip", {"length": 2, "loop": True, "curves": [
         keys("Visual", [(0, (0, 0, 0)), (1, (0, 0.05, 0)), (2, (0, 0, 0))]),
@@ -123,11 +133,11 @@ def clips():
 
     # The room camera: it starts over the player's shoulder and moves round the boss, one move a step.
     asset("anim/BossCameraDummy.json", "Boss Camera Dummy", "AnimationClip", {"length": 1})
-    # Yaws allow for the 7 degrees the player's camera keeps to the right of the room's camera.
-    shots = [((0.9, 1.9, -1.0), (12, -19, 0)), ((-0.9, 1.8, -0.8), (10, 7, 0)), ((0.6, 1.5, -0.3), (4, -25, 0)),
-             ((-1.2, 2.2, -1.2), (16, 13, 0)), ((0, 2.6, -1.6), (22, -7, 0)), ((1.4, 1.7, 0), (6, -47, 0)),
-             ((-1.4, 1.7, 0), (6, 33, 0)), ((0.5, 1.2, -0.6), (-4, -17, 0)), ((0, 2.0, -0.4), (12, -7, 0)),
-             ((0, 3.0, -2.4), (26, -7, 0))]
+    # Each shot looks at the boss's chest, three ahead of the rig; yaws allow for the 7 degrees the
+    # player's camera keeps to the right of the room's camera.
+    places = [(0.9, 1.9, -1.0), (-0.9, 1.8, -0.8), (0.6, 1.5, -0.3), (-1.2, 2.2, -1.2), (0, 2.6, -1.6),
+              (1.4, 1.7, -0.4), (-1.4, 1.7, -0.4), (0.5, 1.2, -0.6), (0, 2.0, -0.4), (0, 3.0, -2.4)]
+    shots = [(p, aim(p)) for p in places]
     prev = shots[0]
     for i, shot in enumerate(shots):
         asset("anim/BossCamera%d.json" % (i + 1), "Boss Camera Action %d" % (i + 1), "AnimationClip", {
@@ -245,7 +255,7 @@ def boss_room(d, level, parent, player_unit, player_camera, boss_template_object
     crack = d.obj("Wall Crack", room_obj, position=(0, 1.4, 6.7), active=False)
     for i, (x, y, r) in enumerate(((-0.4, 0.3, 30), (0.3, -0.2, -40), (0, 0.5, 80))):
         d.cube("Crack %d" % (i + 1), crack, "Arena Floor", (x, y, 0), (0.9, 0.08, 0.05), (0, 0, r))
-    d.cube("Window", room_obj, "Level Glass", (-2.2, 1.6, 6.6), (1.6, 1.2, 0.1))
+    window = d.cube("Window", room_obj, "Level Glass", (-2.2, 1.6, 6.6), (1.6, 1.2, 0.1))
     shards = broken_pieces(d, "Window Shards", room_obj, "Level Glass", (-2.2, 0, 6))
     electric = d.obj("Electric", boss, position=(0, 1, 0), active=False)
     for i in range(3):
@@ -264,7 +274,8 @@ def boss_room(d, level, parent, player_unit, player_camera, boss_template_object
     camera_boss = d.comp("CameraBossController")
     rig = d.obj("Boss Camera Rig", room_obj, [rig_animator, camera_boss], position=(0, 0, 1))
     boss_cam = d.comp("Camera", {"fieldOfView": 55}, enabled=False)
-    d.obj("Boss Camera", rig, [boss_cam], position=(0.9, 1.9, -1.0), rotation=(12, -19, 0))
+    first = (0.9, 1.9, -1.0)
+    d.obj("Boss Camera", rig, [boss_cam], position=first, rotation=aim(first))
     camera_boss["fields"].update({
         "animator": ref(rig_animator["id"]), "dummyActionClip": "Boss Camera Dummy",
         "actionClips": ["Boss Camera Action %d" % (i + 1) for i in range(STEPS)],
@@ -289,6 +300,12 @@ def boss_room(d, level, parent, player_unit, player_camera, boss_template_object
                   position=(0, 2.5, 3), active=False)
     on_trigger = [{"calls": [{"object": ref(flash), "active": True}]} for _ in range(STEPS)]
     on_done = [{"calls": [{"object": ref(flash), "active": False}]} for _ in range(STEPS)]
+    # The blow that breaks the crate or the window takes the whole one away.
+    for step, events in BOSS_EVENTS[level].items():
+        for _, name in events:
+            whole = {"OnBreakBox": crate, "OnBreakGlass": window}.get(name)
+            if whole:
+                on_trigger[step]["calls"].append({"object": ref(whole), "active": False})
     # The last blow knocks the crate away too, wherever the clips left it.
     on_start = [{"calls": []} for _ in range(STEPS - 1)] + [
         {"calls": [{"object": ref(crate), "active": False}, {"object": ref(crate_broken), "active": True}]}]
