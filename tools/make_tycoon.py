@@ -21,16 +21,19 @@ OUT = "tycoon"
 UI_LAYER = 5
 CATALOG = {}  # key -> entry, written into content/catalog.json
 
-# The map: (id, x, z, cost, next ids). The start opens two branches of three areas each.
+# The map: (id, x, z, cost, next ids). The start lies against the south wall and opens two branches, one
+# up each side wall; the first and last areas of each branch sit in the corners. A character pressed into
+# the south wall or a corner stays inside that area, so a scripted walk buys it at any frame rate.
 AREA_SIZE = 4.0
+SOUTH, NORTH, SIDE = -6.4, 9.6, 7.0  # the walls' inner faces (SIDE on both sides of x = 0)
 AREAS = [
-    ("Start", 0.0, 0.0, 100, ["A1", "B1"]),
-    ("A1", -4.5, 5.0, 200, ["A2"]),
-    ("A2", -4.5, 10.0, 300, ["A3"]),
-    ("A3", -4.5, 15.0, 400, []),
-    ("B1", 4.5, 5.0, 200, ["B2"]),
-    ("B2", 4.5, 10.0, 300, ["B3"]),
-    ("B3", 4.5, 15.0, 400, []),
+    ("Start", 0.0, -4.4, 100, ["A1", "B1"]),
+    ("A1", -5.0, -4.4, 200, ["A2"]),
+    ("A2", -5.0, 1.6, 300, ["A3"]),
+    ("A3", -5.0, 7.6, 400, []),
+    ("B1", 5.0, -4.4, 200, ["B2"]),
+    ("B2", 5.0, 1.6, 300, ["B3"]),
+    ("B3", 5.0, 7.6, 400, []),
 ]
 START_MONEY = 1000  # the Space key adds 100 more each press
 CAMERA_PITCH = 60
@@ -147,16 +150,17 @@ class Map(Scene):
         self.mesh("Tile", oid, "Cube", mat, (0, 0.03, 0), (AREA_SIZE - 0.3, 0.06, AREA_SIZE - 0.3))
         return oid
 
-    def house(self, parent):
-        """A small house in the area's back corner, tagged "Building" (the character bumps into it)."""
+    def house(self, parent, side):
+        """A small house in the area's back corner toward the map's middle (`side` +1 or -1 along x), tagged
+        "Building"; a tree in the other back corner."""
         house = self.obj("House", parent, [self.comp("BoxCollider", {"size": [1.3, 1.6, 1.2],
                                                                      "center": [0, 0.8, 0]})],
-                         position=(1.1, 0, 1.1), tag="Building")
+                         position=(1.1 * side, 0, 1.1), tag="Building")
         self.mesh("Walls", house, "Cube", "Wall", (0, 0.6, 0), (1.3, 1.2, 1.2))
         self.mesh("Roof", house, "Cube", "Roof", (0, 1.3, 0), (0.95, 0.95, 1.3), (0, 0, 45))
         self.mesh("Door", house, "Cube", "Door", (0, 0.4, -0.61), (0.4, 0.8, 0.04))
-        self.mesh("Trunk", parent, "Cylinder", "Trunk", (-1.2, 0.35, 1.2), (0.2, 0.35, 0.2))
-        self.mesh("Crown", parent, "Sphere", "Tree", (-1.2, 1.0, 1.2), (0.9, 0.9, 0.9))
+        self.mesh("Trunk", parent, "Cylinder", "Trunk", (-1.2 * side, 0.35, 1.2), (0.2, 0.35, 0.2))
+        self.mesh("Crown", parent, "Sphere", "Tree", (-1.2 * side, 1.0, 1.2), (0.9, 0.9, 0.9))
 
     def cost_label(self, parent):
         """A world-space canvas over the area, tilted to face the camera, showing the cost."""
@@ -181,7 +185,7 @@ class Map(Scene):
         buyable = self.tile("Buyable", oid, "Buyable", False)
         cost_canvas, cost_text = self.cost_label(buyable)
         unlocked = self.tile("Unlocked", oid, "Unlocked", False)
-        self.house(unlocked)
+        self.house(unlocked, -1 if x > 0 else 1)
         unlockable["fields"].update({"lockedVisual": {"ref": locked}, "buyableVisual": {"ref": buyable},
                                      "unlockedVisual": {"ref": unlocked}, "costTxt": {"ref": cost_text}})
         return unlockable
@@ -227,14 +231,18 @@ def scene():
     s.obj("Tycoon", components=[manager, money])
     s.obj("Main Camera", components=[s.comp("Camera", {"fieldOfView": 60, "clearFlags": 2,
                                                        "backgroundColor": rgba("sky"), "farClipPlane": 100})],
-          position=(0, 24, -12), rotation=(CAMERA_PITCH, 0, 0), tag="MainCamera")
+          position=(0, 24, -13.5), rotation=(CAMERA_PITCH, 0, 0), tag="MainCamera")
     s.obj("Sun", components=[s.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
     world = s.obj("Map")
-    s.mesh("Ground", world, "Cube", "Ground", (0, -0.5, 5), (22, 1, 40),
+    middle = (SOUTH + NORTH) / 2
+    s.mesh("Ground", world, "Cube", "Ground", (0, -0.5, middle), (24, 1, 36),
            collider=s.comp("BoxCollider", {"size": [1, 1, 1]}))
     # Low walls round the playable part, so the character never walks off the ground.
-    for name, pos, size in (("Wall West", (-7.3, 0.4, 5.5), (0.6, 0.8, 25)), ("Wall East", (7.3, 0.4, 5.5), (0.6, 0.8, 25)),
-                            ("Wall South", (0, 0.4, -6.7), (15.2, 0.8, 0.6)), ("Wall North", (0, 0.4, 17.7), (15.2, 0.8, 0.6))):
+    length, width = NORTH - SOUTH + 1.2, 2 * SIDE + 1.2
+    for name, pos, size in (("Wall West", (-SIDE - 0.3, 0.4, middle), (0.6, 0.8, length)),
+                            ("Wall East", (SIDE + 0.3, 0.4, middle), (0.6, 0.8, length)),
+                            ("Wall South", (0, 0.4, SOUTH - 0.3), (width, 0.8, 0.6)),
+                            ("Wall North", (0, 0.4, NORTH + 0.3), (width, 0.8, 0.6))):
         s.mesh(name, world, "Cube", "Wall", pos, size, collider=s.comp("BoxCollider", {"size": [1, 1, 1]}))
     # Paths between linked areas.
     by_id = {a[0]: a for a in AREAS}
@@ -254,7 +262,7 @@ def scene():
     manager["fields"].update({"startingAreas": [{"ref": areas["Start"]["id"]}],
                               "allAreas": [{"ref": areas[a[0]]["id"]} for a in AREAS]})
     joystick = s.hud()
-    s.character(joystick, (0, 0, -4))
+    s.character(joystick, (0, 0, 0.5))
     s.obj("EventSystem", components=[s.comp("EventSystem")])
     s.write("Tycoon.json")
     CATALOG["Tycoon"] = {"kind": "scene", "path": "scenes/Tycoon.json"}

@@ -38,13 +38,13 @@ TEST_F(TycoonSceneTest, TheJoystickWalksTheCharacterOntoTheStartWhichItBuys) {
     GameObject* joystick = Find("Canvas/Joystick");
     ASSERT_NE(joystick, nullptr);
     const Vector2 stick = CentreOf(joystick);
-    // Right, then up for a second (about five units: onto the start), then rest there past the buying time.
+    // Right, then down for a second (about five units: onto the start), then rest there past the buying time.
     InputScript()
         .Press(stick)
         .Wait()
         .MoveTo(stick + Vector2(150, 0))
         .Wait(2)
-        .MoveTo(stick + Vector2(0, 150))
+        .MoveTo(stick + Vector2(0, -150))
         .Wait(60)
         .MoveTo(stick)
         .Wait(150)
@@ -54,12 +54,12 @@ TEST_F(TycoonSceneTest, TheJoystickWalksTheCharacterOntoTheStartWhichItBuys) {
     Frames(4);
     EXPECT_TRUE(animator->GetBool("Moving"));
     Frames(30);
-    // Turned toward +z at 720 degrees a second at most: a quarter turn takes an eighth of a second.
-    EXPECT_NEAR(player->transform()->eulerAngles().y, 0, 0.01f);
+    // Turned toward -z at 720 degrees a second at most: a quarter turn takes an eighth of a second.
+    EXPECT_NEAR(player->transform()->eulerAngles().y, 180, 0.01f);
     Frames(185);
     EXPECT_FALSE(animator->GetBool("Moving"));
     const Vector3 to = player->transform()->position();
-    EXPECT_GT(to.z - from.z, 3.5f) << to.x << " " << to.y << " " << to.z;
+    EXPECT_GT(from.z - to.z, 3.5f) << to.x << " " << to.y << " " << to.z;
     EXPECT_NEAR(to.x, from.x, 0.3f); // two frames to the right
     EXPECT_EQ(start->currentState, Area::AreaState::Unlocked);
     EXPECT_EQ(Manager::CurrencyManager::Instance()->CurrentMoney, 1000 - start->cost);
