@@ -147,9 +147,11 @@ def win():
     # Behind everything else: rays and the fireworks, then the celebration graphics.
     fx, _, fx_ids = doc.obj("Celebration", popup, stretch(), [("FxWinController", {})])
     fireworks = []
-    for i, (x, y, s) in enumerate([(-150, 730, 110), (330, 740, 150), (-440, 420, 90), (440, 400, 110),
-                                   (-270, -640, 100), (270, -640, 130)]):
-        f, _, _ = doc.obj("Firework%d" % (i + 1), fx, at(x, y, s, s), [image(kit.icon("star"))], active=False)
+    # The last two flank the next button, from the bottom edge as it is.
+    for i, (x, y, s, bottom) in enumerate([(-150, 730, 110, 0), (330, 740, 150, 0), (-440, 420, 90, 0),
+                                           (440, 400, 110, 0), (-270, 330, 100, 1), (270, 330, 130, 1)]):
+        rect = at(x, y, s, s, anchor=(0.5, 0)) if bottom else at(x, y, s, s)
+        f, _, _ = doc.obj("Firework%d" % (i + 1), fx, rect, [image(kit.icon("star"))], active=False)
         fireworks.append(ref(f))
     doc.obj("Rays", fx, at(0, 560, 1100, 1100), [image(kit.icon("rays", kit.rgba("gold", 0.55)))])
     graphics = [skeleton(doc, "StarLeft", fx, at(-380, 560, 150, 150), "star", "coin", 0.35),
@@ -181,8 +183,9 @@ def win():
     x2, x2_rid, x2_ids, reward_text = button(doc, "ButtonX2", panel, at(0, -190, 560, 170), "button_gold", "+0",
                                              icon="video_ad", role="title")
     doc.fields(reward_text)["fontSize"] = 72
-    next_btn, next_rid, next_ids, _ = button(doc, "ButtonNext", popup, at(0, -640, 380, 120), "button_secondary",
-                                             "NEXT", role="heading")
+    # From the bottom edge, above the banner ad's strip at every aspect.
+    next_btn, next_rid, next_ids, _ = button(doc, "ButtonNext", popup, at(0, 330, 380, 120, anchor=(0.5, 0)),
+                                             "button_secondary", "NEXT", role="heading")
     next_obj = next(o for o in doc.objects if o["id"] == next_btn)
     cg = doc.cid()
     next_obj["components"].append({"type": "CanvasGroup", "id": cg,
