@@ -14,7 +14,6 @@ the enemy templates change.
 Run from the repository root: python3 tools/make_bosses.py. The documents are checked in; run this again
 after changing it.
 """
-import copy
 import json
 import math
 import os
@@ -180,40 +179,6 @@ def boss_template():
 # ---- the levels
 
 class BossLevel(make_levels.Level, make_scenes.Scene):
-    def place(self, objects, parent, name, position, rotation=(0, 0, 0), scale=(1, 1, 1)):
-        """A copy of a template's objects under parent; answers (root id, {old component id: component})."""
-        remap = {}
-        for o in objects:
-            remap[o["id"]] = self.new_id()
-            for c in o["components"]:
-                remap[c["id"]] = self.new_id()
-
-        def fix(value):
-            if isinstance(value, dict):
-                if set(value) == {"ref"} and isinstance(value["ref"], int):
-                    return {"ref": remap.get(value["ref"], value["ref"])}
-                return {k: fix(v) for k, v in value.items()}
-            if isinstance(value, list):
-                return [fix(v) for v in value]
-            return value
-
-        comps, root = {}, None
-        for o in objects:
-            o = copy.deepcopy(o)
-            old = o["id"]
-            o["id"] = remap[old]
-            o["parent"] = remap.get(o.get("parent", 0), parent)
-            for c in o["components"]:
-                comps[c["id"]] = c
-                c["id"] = remap[c["id"]]
-                c["fields"] = fix(c.get("fields", {}))
-            if o["parent"] == parent:
-                o.update({"name": name, "position": list(position), "rotation": list(rotation),
-                          "scale": list(scale)})
-                root = o["id"]
-            self.objects.append(o)
-        return root, comps
-
     def find(self, oid):
         return next(o for o in self.objects if o["id"] == oid)
 
@@ -242,7 +207,7 @@ def boss_room(d, level, parent, player_unit, player_camera, boss_template_object
     """The boss and its room at depth z of the ground floor; answers the boss's unit component id."""
     room_obj = d.obj("Boss Room", parent, position=(0, 0, z))
     boss_z = z + 4
-    boss, comps = d.place(boss_template_objects, parent, "Boss", (0, 0, boss_z), (0, 180, 0), (1.4, 1.4, 1.4))
+    boss, _, comps = d.place(boss_template_objects, parent, "Boss", (0, 0, boss_z), (0, 180, 0), (1.4, 1.4, 1.4))
     unit = next(c for c in comps.values() if c["type"] == "UnitController")
     cinematic = next(c for c in comps.values() if c["type"] == "BossCinematicAnimation")
     face = next(c for c in comps.values() if c["type"] == "SkinnedMeshRenderer")

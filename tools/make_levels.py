@@ -52,12 +52,12 @@ class Level(Doc):
                                        self.comp("MeshRenderer", {"materials": [material]})], scale=size)
         return oid
 
-    def player(self, parent, position):
-        """A copy of the player's unit template, with the door sensor."""
-        with open(os.path.join(ROOT, "units", "templates", "PlayerUnit.json")) as f:
-            template = json.load(f)["objects"]
+    def place(self, objects, parent, name, position, rotation=None, scale=None):
+        """Copies a template's objects under parent with fresh ids and their references remapped; its root
+        takes name and position (and rotation and scale when given). Answers (root id, {old id: new id},
+        {old component id: the copied component})."""
         remap = {}
-        for o in template:
+        for o in objects:
             remap[o["id"]] = self.new_id()
             for c in o["components"]:
                 if "id" in c:
@@ -72,22 +72,33 @@ class Level(Doc):
                 return [fix(v) for v in value]
             return value
 
-        unit = None
-        for o in template:
+        root, comps = None, {}
+        for o in objects:
             o = copy.deepcopy(o)
             o["id"] = remap[o["id"]]
             o["parent"] = remap.get(o.get("parent", 0), parent)
             for c in o["components"]:
                 if "id" in c:
+                    comps[c["id"]] = c
                     c["id"] = remap[c["id"]]
                 c["fields"] = fix(c.get("fields", {}))
-                if c["type"] == "UnitController":
-                    unit = c["id"]
             if o["parent"] == parent:
-                o["name"] = "Player"
+                o["name"] = name
                 o["position"] = list(position)
+                if rotation is not None:
+                    o["rotation"] = list(rotation)
+                if scale is not None:
+                    o["scale"] = list(scale)
                 root = o["id"]
             self.objects.append(o)
+        return root, remap, comps
+
+    def player(self, parent, position):
+        """A copy of the player's unit template, with the door sensor."""
+        with open(os.path.join(ROOT, "units", "templates", "PlayerUnit.json")) as f:
+            template = json.load(f)["objects"]
+        root, _, comps = self.place(template, parent, "Player", position)
+        unit = next(c["id"] for c in comps.values() if c["type"] == "UnitController")
         self.obj("DoorSensor", root, [self.comp("SphereCollider", {"isTrigger": True, "radius": 0.3})],
                  layer=SENSOR_LAYER, tag="Player", position=(0, 1, 0))
         return unit

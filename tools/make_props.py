@@ -13,7 +13,6 @@ auto-play controller walks from bot to bot (plain, ranged, boss) until every bot
 Run after make_levels.py (it edits that script's level documents and is a fixed point on them):
 python3 tools/make_props.py
 """
-import copy
 import json
 import math
 import os
@@ -311,37 +310,11 @@ def dress_level(number):
 # ---- the bot arena
 
 def copy_template(d, rel, parent, name, position, rotation=(0, 0, 0), scale=(1, 1, 1)):
-    """Copies a unit template into the document; answers the new ids by the template's."""
+    """Copies a unit template into the document; answers the new ids by the template's, and its root."""
     with open(os.path.join(ROOT, "units", "templates", rel)) as f:
         template = json.load(f)["objects"]
-    remap = {}
-    for o in template:
-        remap[o["id"]] = d.new_id()
-        for c in o["components"]:
-            if "id" in c:
-                remap[c["id"]] = d.new_id()
-
-    def fix(value):
-        if isinstance(value, dict):
-            if set(value) == {"ref"} and isinstance(value["ref"], int):
-                return {"ref": remap.get(value["ref"], value["ref"])}
-            return {k: fix(v) for k, v in value.items()}
-        if isinstance(value, list):
-            return [fix(v) for v in value]
-        return value
-
-    for o in template:
-        o = copy.deepcopy(o)
-        o["id"] = remap[o["id"]]
-        o["parent"] = remap.get(o.get("parent", 0), parent)
-        for c in o["components"]:
-            if "id" in c:
-                c["id"] = remap[c["id"]]
-            c["fields"] = fix(c.get("fields", {}))
-        if o["parent"] == parent:
-            o.update({"name": name, "position": list(position), "rotation": list(rotation), "scale": list(scale)})
-        d.objects.append(o)
-    return remap, remap[next(o["id"] for o in template if not o.get("parent"))]
+    root, remap, _ = d.place(template, parent, name, position, rotation, scale)
+    return remap, root
 
 
 def component_of(d, type_name, root):
