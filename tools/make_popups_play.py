@@ -10,6 +10,7 @@ Layouts are in canvas units at the 1080x1920 reference, from the screen's centre
 import json
 import os
 
+import make_shop_ui
 import ui_kit as kit
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -27,33 +28,7 @@ ZONES = [("Vung_x2_Left", 2, 200, "blue"), ("Vung_x3_Left", 3, 160, "purple"), (
 BAR_WIDTH = sum(z[2] for z in ZONES)
 
 
-class Doc:
-    def __init__(self):
-        self.objects = []
-        self.next_object = 1
-        self.next_component = 1000
-
-    def cid(self):
-        self.next_component += 1
-        return self.next_component
-
-    def obj(self, name, parent, rect, components=(), active=True):
-        """Adds an object; answers (object id, rect id, {type: component id})."""
-        oid = self.next_object
-        self.next_object += 1
-        rid = self.cid()
-        comps = [{"type": "RectTransform", "id": rid, "fields": rect}]
-        ids = {}
-        for ctype, fields in components:
-            c = self.cid()
-            ids[ctype] = c
-            comps.append({"type": ctype, "id": c, "fields": fields})
-        entry = {"id": oid, "name": name, "layer": UI_LAYER, "parent": parent, "components": comps}
-        if not active:
-            entry["active"] = False
-        self.objects.append(entry)
-        return oid, rid, ids
-
+class Doc(make_shop_ui.Doc):
     def fields(self, cid):
         for o in self.objects:
             for c in o["components"]:
