@@ -3,7 +3,7 @@
 // once (each action restarted when it ends), the finger circling the screen every frame so the blade
 // sweeps, and a flick every half second throwing a card at the enemy the player fights. Nobody dies, so
 // every frame stays this busy. Median at most 0.5 ms.
-#include "BenchFolder.h"
+#include "BenchSession.h"
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/content/Catalog.h"
@@ -34,29 +34,8 @@ namespace {
 constexpr int kLargestLevel = 11;
 constexpr const char* kWeaponInHand = "10";
 
-struct Session {
-    bench::BenchFolder folder{bench::Where::Memory};
-    Session() {
-        Runtime::Install();
-        Engine::Reset();
-        Runtime::UseDataFolder(folder.path);
-    }
-    ~Session() {
-        Runtime::ReleaseDataFolder();
-        Engine::Reset();
-    }
-};
-
-void Act(UnitController* enemy, UnitController* player) {
-    Ref<UnitController> self = enemy, target = player;
-    CombatStrategy* strategy = enemy->UnitCombat()->strategies.front().get();
-    strategy->ExecuteAction(enemy, player, [self, target] {
-        if (self && target) Act(self.get(), target.get());
-    });
-}
-
 void BM_BusiestLevelFrame(benchmark::State& state) {
-    Session session;
+    bench::Session session;
     std::string error;
     if (!Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) {
         state.SkipWithError(error.c_str());
@@ -94,7 +73,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
             enemy->knockdownDuration = 0;
             enemies.push_back(enemy.get());
         }
-    for (UnitController* e : enemies) Act(e, player);
+    for (UnitController* e : enemies) bench::KeepActing(e, player);
     // The player fights the first enemy: the cards fly at it.
     LevelCombatManager* loop = level->LevelCombatManager();
     loop->currentEnemy = enemies.front();

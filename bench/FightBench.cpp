@@ -2,7 +2,7 @@
 // player (melee and ranged, each action restarted when it ends), the player's hitbox swept by a finger
 // circling the screen every frame, and three enemies just killed falling as ragdolls (killed again every
 // second, outside the timing).
-#include "BenchFolder.h"
+#include "BenchSession.h"
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/content/Catalog.h"
@@ -26,31 +26,10 @@ using namespace engine;
 
 namespace {
 
-struct Session {
-    bench::BenchFolder folder{bench::Where::Memory};
-    Session() {
-        Runtime::Install();
-        Engine::Reset();
-        Runtime::UseDataFolder(folder.path);
-    }
-    ~Session() {
-        Runtime::ReleaseDataFolder();
-        Engine::Reset();
-    }
-};
-
 const Vector3 kPlayerAt(-8, 0, -8);
 
-void Act(UnitController* enemy, UnitController* player) {
-    Ref<UnitController> self = enemy, target = player;
-    CombatStrategy* strategy = enemy->UnitCombat()->strategies.front().get();
-    strategy->ExecuteAction(enemy, player, [self, target] {
-        if (self && target) Act(self.get(), target.get());
-    });
-}
-
 void BM_FightFrame(benchmark::State& state) {
-    Session session;
+    bench::Session session;
     std::string error;
     if (!Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) {
         state.SkipWithError(error.c_str());
@@ -82,7 +61,7 @@ void BM_FightFrame(benchmark::State& state) {
     Engine::Get().Step(dt);
     for (UnitController* e : enemies) {
         e->knockdownDuration = 0;
-        Act(e, player);
+        bench::KeepActing(e, player);
     }
     std::vector<Ref<GameObject>> fallen;
     auto killThree = [&] {

@@ -1,7 +1,7 @@
 // One fixed step of a fight's physics with real units: 30 enemies from the shipped templates standing in
 // the arena, 10 of them killed, their ragdolls put back to the pose and velocities of the blow at every
 // step so they never come to rest, plus 50 box sweeps like weapon hitboxes through the rows of units.
-#include "BenchFolder.h"
+#include "BenchSession.h"
 #include "engine/Engine.h"
 #include "engine/Runtime.h"
 #include "engine/content/Catalog.h"
@@ -34,22 +34,8 @@ Vector3 Spot(int i) {
     return Vector3(-10.0f + (i % kColumns) * 4.0f, 0, kRows[i / kColumns]);
 }
 
-// A clean engine with its own data folder for the benchmark's lifetime.
-struct Session {
-    bench::BenchFolder folder{bench::Where::Memory};
-    Session() {
-        Runtime::Install();
-        Engine::Reset();
-        Runtime::UseDataFolder(folder.path);
-    }
-    ~Session() {
-        Runtime::ReleaseDataFolder();
-        Engine::Reset();
-    }
-};
-
 void BM_UnitsStep(benchmark::State& state) {
-    Session session;
+    bench::Session session;
     std::string error;
     if (!Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) {
         state.SkipWithError(error.c_str());
