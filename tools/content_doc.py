@@ -25,3 +25,25 @@ class Doc:
         if not enabled:
             c["enabled"] = False
         return c
+
+
+def update_catalog(entries, owned=lambda key, entry: False):
+    """Writes this run's `entries` ({key: {"kind", "path"}}) into content/catalog.json: listed keys keep
+    their place, new ones go at the end, and listed keys that `owned` claims but this run no longer
+    makes are dropped."""
+    import json
+    import os
+
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "catalog.json")
+    with open(path) as f:
+        listed = json.load(f)
+    merged = {}
+    for key, entry in listed.items():
+        if key in entries:
+            merged[key] = entries[key]
+        elif not owned(key, entry):
+            merged[key] = entry
+    for key in sorted(entries):
+        merged.setdefault(key, entries[key])
+    with open(path, "w") as f:
+        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in merged.items()) + "\n}\n")

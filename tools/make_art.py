@@ -17,6 +17,7 @@ import sys
 from art_draw import (Field, Image, arc, box_of, capsule, circle, darken, heart_points, lighten, mix,
                       polygon, ring, round_rect, star_points, vertical)
 from look import rgb
+import content_doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 UI = "ui"
@@ -806,19 +807,6 @@ def build(name, group, fn):
     entries[key] = {"kind": "asset", "path": base + ".json"}
 
 
-def update_catalog():
-    """Replaces the catalogue's UI kit lines (paths under ui/) with this run's, kept together at the end."""
-    path = os.path.join(ROOT, "catalog.json")
-    with open(path) as f:
-        lines = f.read().rstrip("\n").split("\n")
-    body = [ln.rstrip(",") for ln in lines[1:-1] if '"path": "%s/' % UI not in ln]
-    for k, v in sorted(entries.items()):
-        body.append('  "%s": {"kind": "%s", "path": "%s"}' % (k, v["kind"], v["path"]))
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join(body) + "\n}\n")
-    json.loads(open(path).read())
-
-
 def contact_sheet(path, cell=160, cols=10):
     """All images of the run on a grid, over the panel and background colours, to look at."""
     rows = (len(drawn) + cols - 1) // cols
@@ -855,7 +843,7 @@ def main(names):
             continue
         build(name, group, fn)
         print("drew", group + "/" + name, file=sys.stderr)
-    update_catalog()
+    content_doc.update_catalog(entries, lambda key, entry: entry["path"].startswith(UI + "/"))
     if sheet:
         contact_sheet(sheet)
 

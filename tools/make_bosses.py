@@ -24,6 +24,7 @@ import make_scenes
 import ui_kit as kit
 from art_draw import Image, circle, polygon, round_rect, star_points
 from make_levels import MELEE, RANGED, UPPER_Y, ref
+import content_doc
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 BOSSES = "bosses"
@@ -426,23 +427,6 @@ def gameplay_pieces(s, hud, dialogs):
     return choice["id"], notice["id"]
 
 
-def update_catalog():
-    path = os.path.join(CONTENT, "catalog.json")
-    with open(path) as f:
-        entries = json.load(f)
-    # Entries keep their places, so a run of this generator alone writes what the whole chain writes.
-    merged = {}
-    for k, v in entries.items():
-        if not v["path"].startswith(BOSSES + "/"):
-            merged[k] = v
-        elif k in catalog:
-            merged[k] = catalog[k]
-    for k, v in catalog.items():
-        merged.setdefault(k, v)
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in merged.items()) + "\n}\n")
-
-
 def main():
     stats()
     clips()
@@ -450,7 +434,7 @@ def main():
     for number in sorted(LEVELS):
         boss_level(number, boss)
     sprites()
-    update_catalog()
+    content_doc.update_catalog(catalog, lambda key, entry: entry["path"].startswith(BOSSES + "/"))
 
 
 if __name__ == "__main__":

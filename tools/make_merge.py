@@ -14,6 +14,7 @@ import struct
 import zlib
 
 from content_doc import Doc
+import content_doc
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 MERGE = "merge"
@@ -320,24 +321,13 @@ def new_item_popup(s, parent):
     return popup
 
 
-def update_catalog():
-    path = os.path.join(CONTENT, "catalog.json")
-    with open(path) as f:
-        entries = json.load(f)
-    for key in [k for k, v in entries.items() if v["path"].startswith(MERGE + "/")]:
-        del entries[key]
-    entries.update(catalog)
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in entries.items()) + "\n}\n")
-
-
 def main():
     sprites()
     materials()
     for level in range(1, LEVELS + 1):
         item_template(level)
     weapon_assets()
-    update_catalog()
+    content_doc.update_catalog(catalog, lambda key, entry: entry["path"].startswith(MERGE + "/"))
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ import struct
 
 from art_draw import Field, Image, capsule, circle, round_rect
 from look import rgb
+import content_doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 MODELS = "models"
@@ -500,22 +501,10 @@ def props():
     write_gltf("props/chain.gltf", "Model Chain", m)
 
 
-def update_catalog():
-    path = os.path.join(ROOT, "catalog.json")
-    with open(path) as f:
-        lines = f.read().rstrip("\n").split("\n")
-    body = [ln.rstrip(",") for ln in lines[1:-1] if '"path": "%s/' % MODELS not in ln]
-    for k, v in sorted(entries.items()):
-        body.append('  "%s": {"kind": "%s", "path": "%s"}' % (k, v["kind"], v["path"]))
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join(body) + "\n}\n")
-    json.loads(open(path).read())
-
-
 if __name__ == "__main__":
     units()
     arm()
     for lvl in range(1, 13):
         weapon(lvl)
     props()
-    update_catalog()
+    content_doc.update_catalog(entries, lambda key, entry: entry["path"].startswith(MODELS + "/"))

@@ -20,6 +20,7 @@ import make_scenes
 import make_shop_ui
 from make_scenes import Scene
 import ui_kit as kit
+import content_doc
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 TEMPLATES = "templates/ui"
@@ -444,15 +445,6 @@ def home_scene():
     catalog["Home"] = {"kind": "scene", "path": "scenes/Home.json"}
 
 
-def update_catalog():
-    path = os.path.join(CONTENT, "catalog.json")
-    with open(path) as f:
-        entries = json.load(f)
-    entries.update(catalog)
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in entries.items()) + "\n}\n")
-
-
 def main():
     setting_popup()
     remove_ads_popup()
@@ -461,7 +453,7 @@ def main():
     reward_popup()
     rating_popup()
     home_scene()
-    update_catalog()
+    content_doc.update_catalog(catalog)
 
 
 if __name__ == "__main__":

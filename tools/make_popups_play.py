@@ -12,6 +12,7 @@ import os
 
 import make_shop_ui
 import ui_kit as kit
+import content_doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 UI = os.path.join(ROOT, "templates", "ui")
@@ -281,28 +282,8 @@ def write(doc, file_name):
         f.write("\n".join(lines) + "\n")
 
 
-def update_catalog():
-    """Adds this generator's keys after the other popups, keeping any that are already there in place."""
-    path = os.path.join(ROOT, "catalog.json")
-    with open(path) as f:
-        entries = json.load(f)
-    mine = {key: {"kind": "template", "path": "templates/ui/" + file_name} for key, file_name, _ in POPUPS}
-    if not all(k in entries for k in mine):
-        anchor = "UI Popup Mini Booster"
-        merged = {}
-        for k, v in entries.items():
-            if k not in mine:
-                merged[k] = v
-            if k == anchor:
-                merged.update(mine)
-        merged.update({k: v for k, v in mine.items() if k not in merged})
-        entries = merged
-    entries.update(mine)
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join("  %s: %s" % (json.dumps(k), json.dumps(v)) for k, v in entries.items()) + "\n}\n")
-
-
 if __name__ == "__main__":
     for key, file_name, build in POPUPS:
         write(build(), file_name)
-    update_catalog()
+    content_doc.update_catalog({key: {"kind": "template", "path": "templates/ui/" + file_name}
+                                for key, file_name, _ in POPUPS})

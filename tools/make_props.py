@@ -23,6 +23,7 @@ from content_doc import Doc
 from look import rgb
 from make_levels import Level, UPPER_Y
 import make_sounds as snd
+import content_doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 PROPS = "props"
@@ -368,22 +369,10 @@ def bot_arena():
     write_json("scenes/BotArena.json", {"objects": d.objects}, kind="scene", key="BotArena")
 
 
-def update_catalog():
-    path = os.path.join(ROOT, "catalog.json")
-    with open(path) as f:
-        lines = f.read().rstrip("\n").split("\n")
-    body = [ln.rstrip(",") for ln in lines[1:-1] if '"path": "%s/' % PROPS not in ln]
-    for k, v in sorted(entries.items()):
-        body.append('  "%s": {"kind": "%s", "path": "%s"}' % (k, v["kind"], v["path"]))
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join(body) + "\n}\n")
-    json.loads(open(path).read())
-
-
 if __name__ == "__main__":
     sounds()
     looks()
     for n in (1, 2, 3):
         dress_level(n)
     bot_arena()
-    update_catalog()
+    content_doc.update_catalog(entries, lambda key, entry: entry["path"].startswith(PROPS + "/"))

@@ -11,6 +11,7 @@ import os
 
 import make_models as models
 from content_doc import Doc
+import content_doc
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 CARDS = "combat/cards"
@@ -122,31 +123,9 @@ def arm_shooter(level):
         f.write("\n")
 
 
-def update_catalog():
-    path = os.path.join(CONTENT, "catalog.json")
-    with open(path) as f:
-        lines = f.read().rstrip("\n").split("\n")
-    mine = ['"path": "%s/' % CARDS, '"path": "%s/' % SHOTS]
-    entry = {k: '  "%s": {"kind": "%s", "path": "%s"}' % (k, v["kind"], v["path"]) for k, v in catalog.items()}
-    # Entries already listed keep their place; new ones go at the end.
-    body = []
-    for ln in lines[1:-1]:
-        ln = ln.rstrip(",")
-        if any(m in ln for m in mine):
-            key = ln.split('"')[1]
-            if key not in entry:
-                continue
-            ln = entry.pop(key)
-        body.append(ln)
-    body += [entry[k] for k in sorted(entry)]
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join(body) + "\n}\n")
-    json.loads(open(path).read())
-
-
 if __name__ == "__main__":
     cards()
     shots()
     for lvl in SHOOTERS:
         arm_shooter(lvl)
-    update_catalog()
+    content_doc.update_catalog(catalog, lambda key, entry: entry["path"].startswith((CARDS + "/", SHOTS + "/")))

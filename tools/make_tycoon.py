@@ -15,6 +15,7 @@ from look import rgba
 from make_art import C, F, INK, styled
 from make_scenes import Scene
 import ui_kit as kit
+import content_doc
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 OUT = "tycoon"
@@ -268,25 +269,9 @@ def scene():
     CATALOG["Tycoon"] = {"kind": "scene", "path": "scenes/Tycoon.json"}
 
 
-def update_catalog():
-    """Puts this generator's entries in content/catalog.json, before the UI kit's lines (which
-    tools/make_art.py keeps at the end), replacing any earlier ones."""
-    path = os.path.join(ROOT, "catalog.json")
-    with open(path) as f:
-        lines = f.read().rstrip("\n").split("\n")
-    keys = ['"%s":' % k for k in CATALOG]
-    body = [ln.rstrip(",") for ln in lines[1:-1] if not any(ln.strip().startswith(k) for k in keys)]
-    mine = ['  "%s": {"kind": "%s", "path": "%s"}' % (k, v["kind"], v["path"]) for k, v in sorted(CATALOG.items())]
-    at = next((i for i, ln in enumerate(body) if '"path": "ui/' in ln), len(body))
-    body[at:at] = mine
-    with open(path, "w") as f:
-        f.write("{\n" + ",\n".join(body) + "\n}\n")
-    json.loads(open(path).read())
-
-
 if __name__ == "__main__":
     sprites()
     materials()
     animator()
     scene()
-    update_catalog()
+    content_doc.update_catalog(CATALOG)
