@@ -19,7 +19,7 @@ void HoldButtonCoroutine::OnPointerUp(PointerEventData&) {
 }
 
 Routine HoldButtonCoroutine::HoldCheck() {
-    co_await WaitForSeconds(requiredHoldTime);
+    co_await WaitForSeconds{requiredHoldTime};
     holdRoutine = {};
     RaiseHold();
 }
