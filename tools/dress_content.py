@@ -174,8 +174,25 @@ def currency_icons():
         f.write("\n")
 
 
+def shop_icons():
+    """The coin packs and bundles show a pile of coins that grows with the pack."""
+    path = os.path.join(CONTENT, "assets", "DataConfigShop.json")
+    with open(path) as f:
+        doc = json.load(f)
+    fields = doc["fields"]
+    piles = ("coins_few", "coins_some", "coins_many")
+    packs = fields["IconPackCoinInShop"]
+    fields["IconPackCoinInShop"] = [kit.sprite(piles[min(2, i * 3 // len(packs))]) for i in range(len(packs))]
+    combos = list(fields["iconCoin"])
+    fields["iconCoin"] = {k: kit.sprite(piles[min(2, i * 3 // len(combos))]) for i, k in enumerate(combos)}
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=2)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     for name in LOOKS:
         dress(name)
     currency_icons()
+    shop_icons()
     press_animation()

@@ -376,6 +376,37 @@ def coin():
     return img, None
 
 
+def coin_pile(rows):
+    """Small coins stacked in rows, bottom row first: (count, y of the row's centres)."""
+    img = icon()
+    r = 17
+    for count, cy in rows:
+        for i in range(count):
+            cx = 64 + (i - (count - 1) / 2) * (2 * r + 3)
+            disc = F(S, S, circle(cx, cy, r))
+            img.paint(disc.grow(STROKE * 0.6).shift(0, 3), C("ink", 0.28), soft=3)
+            img.paint(disc.grow(STROKE * 0.6), INK)
+            img.paint(disc, None, gradient=vertical(lighten(C("gold"), 0.3), C("gold_dark"), cy - r, cy + r))
+            img.paint(F(S, S, ring(cx, cy - 1, r * 0.62, 3)), C("gold_dark"))
+            img.paint(F(S, S, arc(cx, cy - 1, r * 0.8, 2.5, math.pi * 1.1, math.pi * 1.45)), C("white", 0.7))
+    return img, None
+
+
+@art("icons")
+def coins_few():
+    return coin_pile([(2, 96), (1, 66)])
+
+
+@art("icons")
+def coins_some():
+    return coin_pile([(3, 100), (2, 70), (1, 40)])
+
+
+@art("icons")
+def coins_many():
+    return coin_pile([(3, 104), (3, 78), (2, 52), (1, 26)])
+
+
 @art("icons")
 def heart():
     img = icon()
