@@ -323,14 +323,9 @@ def boss_level(number, boss_objects):
     last = d.floor(root, "Floor %d" % (len(floors) + 1), [])
     d.component(last)["fields"]["enemies"] = [ref(boss)]
     floors.append(last)
-    combat = d.comp("LevelCombatManager", {"delayNextTarget": 2})
-    controller = d.comp("LevelController", {"floors": [ref(f) for f in floors], "playerUnit": ref(player),
-                                            "levelCombatManager": ref(combat["id"])})
-    d.obj("LevelController", root, [controller, combat])
-    d.obj("Sun", root, [d.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
-    with open(os.path.join(CONTENT, "scenes", "levels", "Level_%d.json" % number), "w") as f:
-        json.dump({"objects": d.objects}, f, indent=1)
-        f.write("\n")
+    d.level_controller(root, floors, player)
+    d.sun(root)
+    d.write(number)
 
 
 # ---- sprites

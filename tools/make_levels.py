@@ -52,6 +52,22 @@ class Level(Doc):
                                        self.comp("MeshRenderer", {"materials": [material]})], scale=size)
         return oid
 
+    def level_controller(self, root, floors, player):
+        """The level controller over the floors (component ids) with its combat manager; answers it."""
+        combat = self.comp("LevelCombatManager", {"delayNextTarget": 2})
+        controller = self.comp("LevelController", {"floors": [ref(f) for f in floors], "playerUnit": ref(player),
+                                                   "levelCombatManager": ref(combat["id"])})
+        self.obj("LevelController", root, [controller, combat])
+        return controller
+
+    def sun(self, root):
+        self.obj("Sun", root, [self.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
+
+    def write(self, number):
+        with open(os.path.join(ROOT, "scenes", "levels", "Level_%d.json" % number), "w") as f:
+            json.dump({"objects": self.objects}, f, indent=1)
+            f.write("\n")
+
     def place(self, objects, parent, name, position, rotation=None, scale=None):
         """Copies a template's objects under parent with fresh ids and their references remapped; its root
         takes name and position (and rotation and scale when given). Answers (root id, {old id: new id},
@@ -178,14 +194,9 @@ def level(number, floors_spec):
         floors.append(d.floor(root, "Floor 3", after))
     else:
         floors.append(d.floor(root, "Floor 2", before + after))
-    combat = d.comp("LevelCombatManager", {"delayNextTarget": 2})
-    controller = d.comp("LevelController", {"floors": [ref(f) for f in floors], "playerUnit": ref(player),
-                                            "levelCombatManager": ref(combat["id"])})
-    d.obj("LevelController", root, [controller, combat])
-    d.obj("Sun", root, [d.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
-    with open(os.path.join(ROOT, "scenes", "levels", "Level_%d.json" % number), "w") as f:
-        json.dump({"objects": d.objects}, f, indent=1)
-        f.write("\n")
+    d.level_controller(root, floors, player)
+    d.sun(root)
+    d.write(number)
 
 
 ENEMY_GAP = 4.5  # along a floor, between two enemies
@@ -230,14 +241,9 @@ def tower(number, floors):
                   (12, 1, z_end + 4 - storey_from), "Arena Floor")
         floor_ids.append(d.floor(root, "Floor %d" % (i + 1), spawns, transition))
     player = d.player(root, start)
-    combat = d.comp("LevelCombatManager", {"delayNextTarget": 2})
-    controller = d.comp("LevelController", {"floors": [ref(f) for f in floor_ids], "playerUnit": ref(player),
-                                            "levelCombatManager": ref(combat["id"])})
-    d.obj("LevelController", root, [controller, combat])
-    d.obj("Sun", root, [d.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
-    with open(os.path.join(ROOT, "scenes", "levels", "Level_%d.json" % number), "w") as f:
-        json.dump({"objects": d.objects}, f, indent=1)
-        f.write("\n")
+    d.level_controller(root, floor_ids, player)
+    d.sun(root)
+    d.write(number)
 
 
 def materials():

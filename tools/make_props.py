@@ -356,16 +356,13 @@ def bot_arena():
         bots.append(ref(unit))
     floor = d.comp("FloorController", {"enemies": bots, "enemiesData": []})
     d.obj("Floor 1", root, [floor])
-    combat = d.comp("LevelCombatManager", {"delayNextTarget": 2})
-    controller = d.comp("LevelController", {"floors": [ref(floor["id"])], "playerUnit": ref(player),
-                                            "levelCombatManager": ref(combat["id"])})
-    d.obj("LevelController", root, [controller, combat])
+    controller = d.level_controller(root, [floor["id"]], player)
     add(d, player_root, d.comp("AutoPlayerController", {
         "unit": ref(player), "levelController": ref(controller["id"]),
         "cameraController": ref(component_of(d, "CameraController", player_root)),
         "agent": ref(component_of(d, "NavMeshAgent", player_root)), "delayBetweenTargets": 1.5}))
     add(d, player_root, d.comp("FootstepGenerator", {"footstepSounds": STEPS, "stepInterval": 0.45}))
-    d.obj("Sun", root, [d.comp("Light", {"type": 1, "intensity": 1})], rotation=(50, -30, 0))
+    d.sun(root)
     write_json("scenes/BotArena.json", {"objects": d.objects}, kind="scene", key="BotArena")
 
 
