@@ -1,4 +1,5 @@
 // The in-game screen manager's notice popup (the real template), its notice line and its screens switch.
+#include "ScreenManagerSupport.h"
 #include "engine/ui/UiTestSupport.h"
 #include "game/flow/UIGamePlayManager.h"
 #include "game/flow/UINotice.h"
@@ -14,10 +15,7 @@ protected:
         UiTest::SetUp();
         std::string error;
         ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
-        Canvas* canvas = MakeCanvas();
-        manager = canvas->gameObject()->AddComponent<UIGamePlayManager>();
-        manager->canvasScene = MakeRect("Scene", canvas->transform(), {}, {1080, 1920});
-        manager->canvasDialog = MakeRect("Dialog", canvas->transform(), {}, {1080, 1920});
+        manager = flowtest::AddScreenManager(MakeCanvas());
     }
     void TearDown() override {
         Frames(2);

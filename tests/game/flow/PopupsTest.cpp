@@ -1,6 +1,7 @@
 // The settings popup's toggles and feedback mail, the reward display's reveal, and, in a running game,
 // the rating prompt with the store's review flow and the more-hearts refill paid with gold or an ad.
 #include "LobbyRunTest.h"
+#include "ScreenManagerSupport.h"
 #include "engine/core/Trace.h"
 #include "game/flow/UIPopupMoreHeart.h"
 #include "game/flow/UIPopupRate.h"
@@ -28,10 +29,7 @@ protected:
         UiTest::SetUp();
         std::string error;
         ASSERT_TRUE(Catalog::Load(std::filesystem::path(GAME_SOURCE_DIR) / "content", &error)) << error;
-        Canvas* canvas = MakeCanvas();
-        manager = canvas->gameObject()->AddComponent<UIGamePlayManager>();
-        manager->canvasScene = MakeRect("Scene", canvas->transform(), {}, {1080, 1920});
-        manager->canvasDialog = MakeRect("Dialog", canvas->transform(), {}, {1080, 1920});
+        manager = flowtest::AddScreenManager(MakeCanvas());
     }
     template <class T> T* Opened(Task<T*> task) {
         for (int i = 0; i < 5 && !task.IsDone(); ++i)
@@ -82,11 +80,14 @@ TEST_F(PopupTest, TheFeedbackMailCarriesTheCurrentLevelPercentEncoded) {
     Tap("Canvas/Dialog/UI Setting(Clone)/Panel/ButtonContact");
     ASSERT_EQ(platform::Mail::Opened().size(), 1u);
     const std::string link = platform::Mail::Opened().back();
-    EXPECT_EQ(link.rfind("mailto:" + platform::Mail::FeedbackAddress() + "?subject=Driftle&body=App%20version%3A%20", 0),
+    EXPECT_EQ(link.rfind("mailto:" + platform::Mail::FeedbackAddress() +
+                             "?subject=Driftle&body=App%20version%3A%20",
+                         0),
               0u)
         << link;
     EXPECT_NE(link.find("%0AOS%3A%20Other%0A"), std::string::npos) << link;
-    EXPECT_NE(link.find("%0ALevel%3A%207%20%0AWe%20would%20love%20to%20hear%20your%20feedback%21"), std::string::npos)
+    EXPECT_NE(link.find("%0ALevel%3A%207%20%0AWe%20would%20love%20to%20hear%20your%20feedback%21"),
+              std::string::npos)
         << link;
     EXPECT_EQ(link.substr(7).find_first_of(" \n!:"), std::string::npos) << link; // after "mailto:"
 }
@@ -170,7 +171,8 @@ TEST_F(LobbyPopupTest, FiveStarsSaveTheRatingAndStartTheReviewFlowFewerOnlySave)
             ++frames;
         }
         EXPECT_LE(frames, c.closeShownAfter);
-        if (c.closeShownAfter > 100) EXPECT_GT(frames, 150); // only the overlay's 3 s time-out brought it back
+        if (c.closeShownAfter > 100)
+            EXPECT_GT(frames, 150); // only the overlay's 3 s time-out brought it back
         EXPECT_FALSE(popup->btnRate->gameObject()->activeSelf());
         EXPECT_EQ(platform::ReviewManager::Calls(), c.calls);
         Press(close);
@@ -225,7 +227,8 @@ TEST_F(LobbyPopupTest, HeartsRefillWithExactlyThePriceOrOneHeartForAWatchedAd) {
         const bool paid = c.pay == Pay::Gold && c.closes;
         EXPECT_EQ(Gold(), paid ? 0 : goldBefore);
         const auto texts = trace.Texts();
-        const bool shop = std::find(texts.begin(), texts.end(), "popup open UI Popup Shop Ingame") != texts.end();
+        const bool shop =
+            std::find(texts.begin(), texts.end(), "popup open UI Popup Shop Ingame") != texts.end();
         EXPECT_EQ(shop, c.pay == Pay::Gold && !c.closes); // short of gold: the coin shop
     }
 }

@@ -1,5 +1,6 @@
 // The game's screens as the player sees them: the shop panel, a notice, a toast and the level's HUD,
 // opened through the game's own openers and drawn by the GL driver into a hidden 540 x 960 window.
+#include "ScreenManagerSupport.h"
 #include "engine/content/Catalog.h"
 #include "engine/gl/GlUiTestSupport.h"
 #include "engine/input/InputEvents.h"
@@ -80,10 +81,7 @@ protected:
 };
 
 TEST_F(ScreensDrawnTest, ANoticeOpenedByTheScreenManagerIsDrawnWithItsText) {
-    Canvas* canvas = GameCanvas();
-    auto* manager = canvas->gameObject()->AddComponent<UIGamePlayManager>();
-    manager->canvasScene = MakeRect("Scene", canvas->transform(), {}, {1080, 1920});
-    manager->canvasDialog = MakeRect("Dialog", canvas->transform(), {}, {1080, 1920});
+    UIGamePlayManager* manager = flowtest::AddScreenManager(GameCanvas());
     Draw();
     const std::vector<std::uint8_t> before = pixels;
 
@@ -171,7 +169,8 @@ TEST_F(ScreensDrawnTest, TheLevelHudsTopBarAndBoosterBarAreDrawnOverTheLobby) {
     GameObject* hud = Find("Canvas/Screens/InGame");
     ASSERT_NE(hud, nullptr);
     Transform* screens = hud->transform()->parent();
-    for (int i = 0; i < screens->childCount(); ++i) screens->GetChild(i)->gameObject()->SetActive(false);
+    for (int i = 0; i < screens->childCount(); ++i)
+        screens->GetChild(i)->gameObject()->SetActive(false);
     Frames(30);
     Draw();
     const std::vector<std::uint8_t> before = pixels;
