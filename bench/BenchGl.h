@@ -32,4 +32,14 @@ inline void Finish() {
     engine::GlRenderer::ReadPixels(1, 1, pixel);
 }
 
+// The last frame's figures as the benchmark's counters.
+inline void Report(benchmark::State& state) {
+    const engine::FrameStats f = engine::GlRenderer::LastFrame();
+    state.counters["draws"] = f.drawCalls;
+    state.counters["ui_draws"] = f.uiDrawCalls;
+    state.counters["binds"] = f.stateChanges;
+    state.counters["prepare_ms"] = f.prepareMs;
+    state.counters["submit_ms"] = f.submitMs;
+}
+
 } // namespace benchgl

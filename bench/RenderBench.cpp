@@ -26,6 +26,7 @@ using benchgl::Finish;
 using benchgl::kHeight;
 using benchgl::kWidth;
 using benchgl::Ready;
+using benchgl::Report;
 
 struct CubeScene {
     std::vector<std::unique_ptr<Material>> materials;
@@ -57,14 +58,6 @@ void BuildCubes(CubeScene& s, int n) {
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetRotation(Quaternion::Euler(40, 20, 0));
     sun->AddComponent<Light>()->type = LightType::Directional;
-}
-
-void Report(benchmark::State& state) {
-    const FrameStats f = GlRenderer::LastFrame();
-    state.counters["draws"] = f.drawCalls;
-    state.counters["binds"] = f.stateChanges;
-    state.counters["prepare_ms"] = f.prepareMs;
-    state.counters["submit_ms"] = f.submitMs;
 }
 
 // Walking the render world alone (no GL): 500 mesh renderers, a tenth of them moved every frame.

@@ -26,14 +26,7 @@ using benchgl::Finish;
 using benchgl::kHeight;
 using benchgl::kWidth;
 using benchgl::Ready;
-
-void Report(benchmark::State& state) {
-    const FrameStats f = GlRenderer::LastFrame();
-    state.counters["ui_draws"] = f.uiDrawCalls;
-    state.counters["draws"] = f.drawCalls;
-    state.counters["prepare_ms"] = f.prepareMs;
-    state.counters["submit_ms"] = f.submitMs;
-}
+using benchgl::Report;
 
 // A whole frame of the lobby with the level's HUD (its top bar and booster bar): the game's step and the
 // draw, GPU included (Mesa's software rasteriser here).
